@@ -1,0 +1,21 @@
+#include "NiveauReactions.h"
+
+#include <utility>
+
+int NiveauReactions::inserer(const Reaction& reaction) {
+    if (index_.contientEgale(reaction)) return 0;
+    reactions_.push_back(reaction);
+    index_.ajouter(&reactions_.back());
+    return 1;
+}
+
+std::vector<Reaction> NiveauReactions::extraire() {
+    std::vector<Reaction> niveau;
+    niveau.reserve(reactions_.size());
+    for (Reaction* reaction : index_.ordre()) {
+        niveau.push_back(std::move(*reaction));
+    }
+    reactions_.clear();
+    index_ = IndexReactions();
+    return niveau;
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include <ostream>
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Inhibiteur.h"
+#include "Metabolite.h"
+#include "NiveauReactions.h"
+#include "Reaction.h"
+#include "ReseauReactions.h"
+
+// Ordered insertion of a reaction value into a level under construction:
+// 1 when a copy was inserted, 0 when an equal reaction is already held.
+int insertReaction(NiveauReactions& niveau, const Reaction& reaction);
+
+// Ordered insertion of one reaction's address into the network: 1 when
+// inserted or already present, 0 when an equal reaction is present.
+int insertReaction(ReseauReactions& reseau, Reaction& reaction);
+
+// Ordered insertion of each address of a list: the number actually inserted.
+int insertReaction(ReseauReactions& reseau, const std::vector<Reaction*>& reactions);
+
+// Adds a metabolite record to the end of a list, or merges its reactions into
+// the record of the same name. `positions` maps each name of `liste` to its
+// index there, so that the lookup does not scan the list; it is kept up to date.
+void ajoutMetabolite(std::vector<Metabolite>& liste, const Metabolite& metabolite,
+                     std::unordered_map<std::string, std::size_t>& positions);
+
+// Appends copies of the inhibitors of EC number `numeroEC` to `memeOrigine`
+// when their origine is `origine`, to `autreOrigine` otherwise.
+void estInhibee(const std::string& numeroEC, const std::string& origine,
+                const std::vector<Inhibiteur>& inhibiteurs, std::vector<Inhibiteur>& memeOrigine,
+                std::vector<Inhibiteur>& autreOrigine);
+
+// Writes the network's reactions as reaction lines (names only, "?" for a
+// missing value, a pH range as its midpoint). An unopenable file or a failed
+// write prints "Impossible d'ecrire dans le fichier " + name on standard output
+// and returns false.
+bool ecritureListeReaction(std::vector<Reaction*> reseau, std::string fichier);
+
+// Writes the strings joined by the separator.
+void ajout_vecteur_flux(const std::vector<std::string>& elements, std::ostream& flux,
+                        const std::string& separateur);
+
+// Writes the values joined by the separator, 100000 as "?", other values in
+// the stream's default float form widened to double.
+void ajout_vecteur_flux(const std::vector<float>& elements, std::ostream& flux,
+                        const std::string& separateur);
