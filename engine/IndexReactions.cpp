@@ -1,6 +1,8 @@
 #include "IndexReactions.h"
 
+#include <algorithm>
 #include <tuple>
+#include <utility>
 
 #include "Reaction.h"
 
@@ -34,6 +36,19 @@ bool IndexReactions::Cle::operator<(const Cle& autre) const {
            std::tie(autre.numeroEC, autre.origine, autre.nbSubstrats, autre.nbProduits);
 }
 
+bool IndexReactions::Cle::operator==(const Cle& autre) const {
+    return nbSubstrats == autre.nbSubstrats && nbProduits == autre.nbProduits &&
+           numeroEC == autre.numeroEC && origine == autre.origine;
+}
+
+std::size_t IndexReactions::HachageCle::operator()(const Cle& cle) const {
+    std::uint64_t h = hacher(cle.numeroEC, 5);
+    h = h * 31 + hacher(cle.origine, 6);
+    h = h * 31 + cle.nbSubstrats;
+    h = h * 31 + cle.nbProduits;
+    return static_cast<std::size_t>(h);
+}
+
 IndexReactions::Cle IndexReactions::cle(const Reaction& reaction) {
     return Cle{reaction.numeroEC, reaction.origine, reaction.substrats.size(),
                reaction.produits.size()};
@@ -62,10 +77,18 @@ void IndexReactions::ajouter(Reaction* reaction) {
 }
 
 std::vector<Reaction*> IndexReactions::ordre() const {
+    using Groupe = std::pair<const Cle, std::vector<Reaction*>>;
+    std::vector<const Groupe*> groupes;
+    groupes.reserve(parCle_.size());
+    for (const Groupe& groupe : parCle_) groupes.push_back(&groupe);
+    // Keys are distinct, so their order is strict.
+    std::sort(groupes.begin(), groupes.end(),
+              [](const Groupe* a, const Groupe* b) { return a->first < b->first; });
+
     std::vector<Reaction*> liste;
     liste.reserve(taille_);
-    for (const auto& [cle, reactions] : parCle_) {
-        liste.insert(liste.end(), reactions.rbegin(), reactions.rend());
+    for (const Groupe* groupe : groupes) {
+        liste.insert(liste.end(), groupe->second.rbegin(), groupe->second.rend());
     }
     return liste;
 }

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -15,9 +14,10 @@ class Reaction;
 // (numeroEC, origine, number of substrates, number of products), the reactions
 // of one key newest first, and never holds two equal reactions (operator!=
 // false: same EC number, origine, substrate and product names as multisets).
-// The index keeps the reactions grouped by key and a hash of each reaction's
-// equality class, so that both the test and the insertion cost about
-// O(log keys) instead of O(list).
+// The index keeps the reactions grouped by key (in a hash table: the keys are
+// sorted once, when the order is asked for) and a hash of each reaction's
+// equality class, so that the test and the insertion cost about O(1) instead
+// of O(list).
 //
 // The indexed reactions are referred to by address and must not move while
 // indexed; their EC number, origine and names must not change.
@@ -41,12 +41,16 @@ private:
         std::size_t nbSubstrats;
         std::size_t nbProduits;
         bool operator<(const Cle& autre) const;
+        bool operator==(const Cle& autre) const;
+    };
+    struct HachageCle {
+        std::size_t operator()(const Cle& cle) const;
     };
 
     static Cle cle(const Reaction& reaction);
     static std::uint64_t signature(const Reaction& reaction);
 
-    std::map<Cle, std::vector<Reaction*>> parCle_;  // oldest first within a key
+    std::unordered_map<Cle, std::vector<Reaction*>, HachageCle> parCle_;  // oldest first within a key
     std::unordered_multimap<std::uint64_t, Reaction*> parSignature_;
     std::size_t taille_ = 0;
 };

@@ -9,6 +9,13 @@ int NiveauReactions::inserer(const Reaction& reaction) {
     return 1;
 }
 
+int NiveauReactions::inserer(Reaction&& reaction) {
+    if (index_.contientEgale(reaction)) return 0;
+    reactions_.push_back(std::move(reaction));
+    index_.ajouter(&reactions_.back());
+    return 1;
+}
+
 std::vector<Reaction> NiveauReactions::extraire() {
     std::vector<Reaction> niveau;
     niveau.reserve(reactions_.size());

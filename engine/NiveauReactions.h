@@ -14,6 +14,8 @@ class NiveauReactions {
 public:
     // Inserts a copy of the reaction unless an equal one is held: 1 or 0.
     int inserer(const Reaction& reaction);
+    // The same, taking the reaction itself when it is admitted.
+    int inserer(Reaction&& reaction);
 
     // The reactions in list order; the level is left empty.
     std::vector<Reaction> extraire();

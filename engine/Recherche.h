@@ -1,14 +1,32 @@
 #pragma once
-#include <set>
+#include <cstddef>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "Inhibiteur.h"
+#include "ListeAmont.h"
 #include "Metabolite.h"
 #include "NiveauReactions.h"
 #include "Reaction.h"
 #include "Requete.h"
+
+// A set of names, looked up by view so that a piece of a bank line is tested
+// without building a string for it. Only membership matters.
+class EnsembleNoms {
+public:
+    // True when the name was not in the set yet.
+    bool inserer(std::string_view nom);
+    bool contient(std::string_view nom) const { return vues_.count(nom) != 0; }
+    std::size_t taille() const { return vues_.size(); }
+
+private:
+    std::deque<std::string> noms_;  // owns the texts; a deque never moves them
+    std::unordered_set<std::string_view> vues_;
+};
 
 // The level-by-level search: level i of the input side holds the valid
 // reactions that consume a product of input level i - 1 (level 0: an input of
@@ -27,27 +45,86 @@ public:
     std::vector<Metabolite> metabolitesEntrees;
     std::vector<Metabolite> metabolitesSorties;
 
-    // Runs the passes: as many as half the depth, rounded up.
+    // Runs the passes: as many as half the depth, rounded up (none for a depth
+    // of 0 or less). Each pass is the inhibitor search followed by the
+    // reaction search. Both bank streams are left at their start.
+    // ArretExecution (a malformed pH column) propagates.
     explicit Recherche(Requete& requete);
 
     Recherche(const Recherche&) = delete;
     Recherche& operator=(const Recherche&) = delete;
 
+    // One pass of the reaction search: reads the reaction bank once and
+    // appends level i to both sides, then rewinds the bank.
     void rechercheReactions(int i);
-    void rechercheSubstratsProduits(int i, std::set<std::string>& frontiereEntrees,
-                                    std::set<std::string>& frontiereSorties);
-    bool reactionValide(Reaction& reaction);
-    std::set<Reaction*> rechercheAmont(const std::vector<std::string>& noms,
-                                       std::vector<Metabolite>& metabolites);
 
+    // The frontier names of pass i: the query's inputs and outputs in pass 0,
+    // afterwards the products of input level i - 1 and the substrates of
+    // output level i - 1, which also become metabolite records.
+    void rechercheSubstratsProduits(int i, EnsembleNoms& frontiereEntrees,
+                                    EnsembleNoms& frontiereSorties);
+
+    // The reaction consumes no output, produces no input, names no "?"
+    // metabolite, and its Km, Kcat and pH values lie within the query's bounds
+    // (a bound pair left at -99999, 99999 checks nothing).
+    bool reactionValide(const Reaction& reaction) const;
+
+    // The inhibitor search of pass i: keeps the inhibition lines whose
+    // inhibitor is a name the pass counts as present, per side, as level i of
+    // inhibiteursEntrees and inhibiteursSorties, then rewinds the bank.
     void rechercheInhibitions(int i);
-    void recherchePotentielsInhibiteurs(int i, std::set<std::string>& potentielsEntrees,
-                                        std::set<std::string>& potentielsSorties);
-    void rechercheInhibitions_2(std::set<std::string>& potentielsEntrees,
-                                std::set<std::string>& potentielsSorties);
+    void recherchePotentielsInhibiteurs(int i, EnsembleNoms& potentielsEntrees,
+                                        EnsembleNoms& potentielsSorties);
+    void rechercheInhibitions_2(const EnsembleNoms& potentielsEntrees,
+                                const EnsembleNoms& potentielsSorties);
 
 private:
-    // Index of each record's name in metabolitesEntrees / metabolitesSorties.
-    std::unordered_map<std::string, std::size_t> positionsEntrees_;
-    std::unordered_map<std::string, std::size_t> positionsSorties_;
+    struct LigneBanque;
+
+    // Records of one side: the index of each record's name in its list, and
+    // the amont lists computed in the current pass, keyed by the indices of
+    // the records they unite.
+    struct HachageIndices {
+        std::size_t operator()(const std::vector<std::size_t>& indices) const;
+    };
+    struct SuiviMetabolites {
+        std::unordered_map<std::string, std::size_t> positions;
+        std::unordered_map<std::vector<std::size_t>, ListeAmont, HachageIndices> amontCalcules;
+    };
+
+    // A level's inhibitors by EC number: their indices in the level, ascending.
+    using IndexEC = std::unordered_map<std::string_view, std::vector<std::size_t>>;
+
+    static void indexerInhibiteurs(const std::vector<Inhibiteur>& inhibiteurs, IndexEC& index);
+
+    void rechercheReactionEntrees(LigneBanque& ligne, const EnsembleNoms& frontiere,
+                                  NiveauReactions& niveau);
+    void rechercheReactionSorties(LigneBanque& ligne, const EnsembleNoms& frontiere,
+                                  NiveauReactions& niveau);
+    void rechercheReactionsInhibees(int i, LigneBanque& ligne, NiveauReactions& niveauEntrees,
+                                    NiveauReactions& niveauSorties);
+    void rechercheReactionsInhibees(LigneBanque& ligne, const std::vector<Inhibiteur>& inhibiteurs,
+                                    const IndexEC& index, NiveauReactions& niveau);
+
+    // The reactions of the records named after the given names (the union of
+    // their sets, ascending address). Reactions that continue the same records
+    // within a pass share one list.
+    ListeAmont rechercheAmont(const std::vector<std::string>& noms,
+                              const std::vector<Metabolite>& metabolites,
+                              SuiviMetabolites& suivi);
+
+    // Writes the skip message of a reaction (inhibition) bank line the first
+    // time that line is skipped in this search.
+    void signalerLigneReactions(const LigneBanque& ligne);
+    void signalerLigneInhibitions(std::size_t position, std::string_view texte);
+
+    std::unordered_set<std::string> entreesRequete_;
+    std::unordered_set<std::string> sortiesRequete_;
+    // The inhibitors of the current pass's level by EC number, with -i only.
+    IndexEC indexInhibiteursEntrees_;
+    IndexEC indexInhibiteursSorties_;
+    SuiviMetabolites suiviEntrees_;
+    SuiviMetabolites suiviSorties_;
+    std::unordered_set<std::size_t> lignesReactionsSignalees_;
+    std::unordered_set<std::size_t> lignesInhibitionsSignalees_;
 };

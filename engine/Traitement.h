@@ -1,6 +1,7 @@
 #pragma once
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "Recherche.h"
@@ -30,5 +31,19 @@ public:
     void rechercheInhibition();
 
 private:
+    // Inserts the reaction's address into the network, then, when `avecAmont`,
+    // the reactions of its amont list; the sum of the insertion counts.
+    int joindre(Reaction& reaction, bool avecAmont);
+
+    // Offers the reactions of an amont list to the network: the number
+    // inserted. A shared list already offered in full is not offered again.
+    int offrirAmont(const Reaction& reaction);
+
     ReseauReactions construction_;  // the network while connexion() builds it
+
+    // The amont lists (by the address of their shared vector) already offered
+    // to the network. The network only grows, so a reaction of such a list is
+    // either in it or refused for good: offering the list again would insert
+    // nothing and count 0.
+    std::unordered_set<const std::vector<Reaction*>*> amontsOfferts_;
 };

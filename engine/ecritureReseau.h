@@ -7,7 +7,11 @@
 
 // SBML Level 2 Version 4 writer.
 //
-// Writes the network to `fichier`. Prints an empty line and
+// Writes the network to `fichier`: every distinct name (enzyme, metabolite,
+// inhibitor) is one species; a later reaction with the same substrate and
+// product names and the same inhibitor names is absorbed into the first one,
+// adding its enzyme as a catalyst when its EC number is new. Names and the
+// model path are escaped and written as valid UTF-8. Prints an empty line and
 // "Nombre de reactions ecrites: " with the number of reaction elements on
 // standard output. Returns false, after writing
 // "Impossible d'ecrire dans le fichier " + name on the standard error stream,
@@ -18,7 +22,11 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier);
 // Lines 1 to 25: XML declaration, sbml and model start tags, unit definitions.
 std::string ecritureEntete_xml(const std::string& fichier);
 
-// The absolute form of a path, from the working directory.
+// The absolute form of a path, from the working directory: a path of two or
+// more parts without ".." is kept; otherwise each ".." drops one trailing part
+// of the working directory (all of it when there are more ".." than parts)
+// and as many leading parts of the path. Throws ArretExecution when the
+// working directory cannot be obtained.
 std::string nomAbsolu_xml(const std::string& chemin);
 
 // The compartment list.
@@ -50,5 +58,6 @@ bool ecritureReseau_xml(std::string fichier, const std::string& entete,
 
 // Metatool notation: one line "EC : A + B => P" (" = " when reversible) per
 // reaction. Throws ArretExecution ("Impossible d'ouvrir " + name) when the file
-// cannot be opened; returns false, after the message, when a write fails.
+// cannot be opened; returns false, after "Impossible d'ecrire dans le fichier "
+// + name on the standard error stream, when a write fails.
 bool ecritureReseau_mto(std::vector<Reaction*> reseau, std::string fichier);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,13 +16,53 @@ inline constexpr char SEP = '/';
 // an empty text gives no piece.
 std::vector<std::string> split(const std::string& texte, char separateur);
 
+// Calls f(piece) for each piece that split by character would give, as a view
+// into the text, without building the list.
+template <class F>
+void parcourirPieces(std::string_view texte, char separateur, F&& f) {
+    std::size_t debut = 0;
+    while (debut < texte.size()) {
+        const std::size_t fin = texte.find(separateur, debut);
+        if (fin == std::string_view::npos) {
+            f(texte.substr(debut));
+            return;
+        }
+        f(texte.substr(debut, fin - debut));
+        debut = fin + 1;
+    }
+}
+
+// Calls f(piece) for each piece that split by string would give, as a view
+// into the text, without building the list.
+template <class F>
+void parcourirPieces(std::string_view texte, std::string_view separateur, F&& f) {
+    if (texte.empty()) return;
+    std::size_t occurrence = texte.find(separateur);
+    if (occurrence == std::string_view::npos || occurrence == 0) {
+        f(texte);
+        return;
+    }
+    f(texte.substr(0, occurrence));
+    std::size_t position = occurrence + separateur.size();
+    for (;;) {
+        occurrence = texte.find(separateur, position);
+        if (occurrence == std::string_view::npos) {
+            if (position < texte.size()) f(texte.substr(position));
+            return;
+        }
+        f(texte.substr(position, occurrence - position));
+        position = occurrence + separateur.size();
+    }
+}
+
 // Cuts a text at a separator string. A separator found at position 0 (or an
 // empty separator) leaves the whole text as the only piece; a final separator
 // adds no empty piece; occurrences do not overlap.
 std::vector<std::string> split(const std::string& texte, const std::string& separateur);
 
-// Same elements with the same multiplicities, in any order.
-bool memeContenu(std::vector<std::string> a, std::vector<std::string> b);
+// Same elements with the same multiplicities, in any order. The lists are not
+// copied: the comparison sorts pointers to their elements.
+bool memeContenu(const std::vector<std::string>& a, const std::vector<std::string>& b);
 
 // At least one element of the first list equals an element of the second.
 bool elementCommun(const std::vector<std::string>& a, const std::vector<std::string>& b);

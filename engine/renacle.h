@@ -2,6 +2,7 @@
 #include <ostream>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -12,8 +13,10 @@
 #include "ReseauReactions.h"
 
 // Ordered insertion of a reaction value into a level under construction:
-// 1 when a copy was inserted, 0 when an equal reaction is already held.
+// 1 when a copy was inserted, 0 when an equal reaction is already held. The
+// reaction goes first among the reactions of its key.
 int insertReaction(NiveauReactions& niveau, const Reaction& reaction);
+int insertReaction(NiveauReactions& niveau, Reaction&& reaction);
 
 // Ordered insertion of one reaction's address into the network: 1 when
 // inserted or already present, 0 when an equal reaction is present.
@@ -23,15 +26,26 @@ int insertReaction(ReseauReactions& reseau, Reaction& reaction);
 int insertReaction(ReseauReactions& reseau, const std::vector<Reaction*>& reactions);
 
 // Adds a metabolite record to the end of a list, or merges its reactions into
-// the record of the same name. `positions` maps each name of `liste` to its
-// index there, so that the lookup does not scan the list; it is kept up to date.
+// the record of the same name (the pointers already there stay once).
+// `positions` maps each name of `liste` to its index there, so that the lookup
+// does not scan the list; it is kept up to date, and rebuilt from the list
+// when it does not describe it.
 void ajoutMetabolite(std::vector<Metabolite>& liste, const Metabolite& metabolite,
                      std::unordered_map<std::string, std::size_t>& positions);
 
-// Appends copies of the inhibitors of EC number `numeroEC` to `memeOrigine`
-// when their origine is `origine`, to `autreOrigine` otherwise.
-void estInhibee(const std::string& numeroEC, const std::string& origine,
+// Appends copies of the inhibitors of EC number `numeroEC`, in list order, to
+// `memeOrigine` when their origine is `origine`, to `autreOrigine` otherwise.
+// Neither list is emptied first.
+void estInhibee(std::string_view numeroEC, std::string_view origine,
                 const std::vector<Inhibiteur>& inhibiteurs, std::vector<Inhibiteur>& memeOrigine,
+                std::vector<Inhibiteur>& autreOrigine);
+
+// The same, visiting only the inhibitors at `positions` (ascending indices in
+// `inhibiteurs`, typically those of one EC number taken from an index of the
+// list): a level's inhibitors are filed without scanning the whole level.
+void estInhibee(std::string_view numeroEC, std::string_view origine,
+                const std::vector<Inhibiteur>& inhibiteurs,
+                const std::vector<std::size_t>& positions, std::vector<Inhibiteur>& memeOrigine,
                 std::vector<Inhibiteur>& autreOrigine);
 
 // Writes the network's reactions as reaction lines (names only, "?" for a

@@ -1,0 +1,486 @@
+#include "Requete.h"
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string_view>
+#include <system_error>
+
+#include "ArretExecution.h"
+#include "fonctions.h"
+
+namespace {
+
+// The header line of a raw BKMS export (nineteen columns, no final tab).
+constexpr std::string_view ENTETE_BKMS =
+    "ID\tEC_Number\tRecommended_Name\tReaction\tReaction_ID_BRENDA\tReaction_ID_KEGG\t"
+    "Reaction_ID_MetaCyc\tReaction_ID_SABIO_RK\tBRENDA_Pathway_Name\tKEGG_Pathway_ID\t"
+    "KEGG_Pathway_Name\tMetaCyc_Pathway_ID\tMetaCyc_Pathway_Name\tStoichiometry_Check\t"
+    "Missing_Substrate\tMissing_Product\tCommentary_KEGG\tCommentary_MetaCyc\tRemark";
+
+// One read of a bank: a fixed buffer, filled with at most one byte less than
+// its size per read.
+constexpr std::size_t TAILLE_TAMPON = 1000000;
+constexpr unsigned LECTURE_MAX = 999999;
+
+// Deflate cannot expand data by more than this factor; a gzip trailer that
+// announces more than this is not trusted for the reservation.
+constexpr std::uintmax_t RAPPORT_DEFLATE_MAX = 1032;
+
+const char* const AIDE =
+    "DESCRIPTION\n"
+    "    Renacle permet de construire un reseau enzymatique reliant des elements\n"
+    "    d'entree et de sorties avec un ensemble de reactions enzymatique.\n"
+    "    Le reseau est ecrit dans un fichier XML au format SBML de niveau 2\n"
+    "\n"
+    "OPTIONS\n"
+    "    -h     Afficher l'aide\n"
+    "\n"
+    "    -in    Metabolite-s d'entree du reseau\n"
+    "           -in \"e1;e2\"\n"
+    "\n"
+    "    -out   Metabolite-s de sortie du reseau\n"
+    "           -out \"s1;s2\"\n"
+    "\n"
+    "    -p     Profondeur du reseau, soit le nombre maximal de reaction pour aller d'une\n"
+    "           entree a une sortie. de 1 a 4\n"
+    "           -p 1\n"
+    "\n"
+    "    -pi    Recherche de connexions au profondeur inf\xC3\xA9rieures a p\n"
+    "\n"
+    "    -i     Faire la recherche de toutes les inhibitions possibles\n"
+    "           [DEFAUT] ne le fait pas\n"
+    "           -i\n"
+    "\n"
+    "    -br    Chemin vers la banque de reactions (fichier compresse ou non)\n"
+    "           -br .\\BrendaReactions.gz [DEFAUT]\n"
+    "\n"
+    "    -bi    Chemin vers la banque d'inhibitions (fichier compresse ou non)\n"
+    "           -bi .\\BrendaInhibitions.gz [DEFAUT]\n"
+    "\n"
+    "    -km    Definir les valeurs limites du km\n"
+    "           -km \"min:max\"\n"
+    "\n"
+    "    -kcat  Definir les valeurs limites du km\n"
+    "           -km \"min:max\"\n"
+    "\n"
+    "    -ph    Definir les valeurs limites du ph\n"
+    "           -ph \"min:max\"\n"
+    "\n"
+    "    -ki    Definir les valeurs limites du ki\n"
+    "           -ki \"min:max\"\n"
+    "\n"
+    "    -ic50  Definir les valeurs limites du ic50\n"
+    "           -ic50 \"min:max\"\n"
+    "\n"
+    "    -o     Nom du fichier de sortie contenant le reseau\n"
+    "           -o output.xml [DEFAUT]\n"
+    "\n"
+    "    -l     Nom du fichier de sortiecontenant la liste des reactions\n"
+    "           -l liste.csv [DEFAUT]\n"
+    "\n";
+
+// The two bound fields of a bound type (0 Km, 1 Kcat, 2 pH, 3 Ki, 4 IC50);
+// false for any other type.
+bool bornesDuType(Requete& requete, int type, float*& min, float*& max) {
+    switch (type) {
+        case 0: min = &requete.kmMin; max = &requete.kmMax; return true;
+        case 1: min = &requete.kcatMin; max = &requete.kcatMax; return true;
+        case 2: min = &requete.phMin; max = &requete.phMax; return true;
+        case 3: min = &requete.kiMin; max = &requete.kiMax; return true;
+        case 4: min = &requete.ic50Min; max = &requete.ic50Max; return true;
+        default: return false;
+    }
+}
+
+// A bound text as a float: the whole text must be one number, and its value
+// must fit a float (an overflow or an underflow is refused).
+bool lireBorne(const std::string& texte, float& valeur) {
+    return estFloat(texte) && lireFloat(texte, valeur);
+}
+
+// A depth: only digits, at least one, and a value from 1 to 4.
+bool lireProfondeur(const std::string& texte, int& profondeur) {
+    if (texte.empty()) return false;
+    for (const char& c : texte) {
+        if (!estNumerique(c)) return false;
+    }
+    int valeur = 0;
+    if (!lireInt(texte, valeur) || valeur < 1 || valeur > 4) return false;
+    profondeur = valeur;
+    return true;
+}
+
+// Cuts a text at a separator string into views of the text, by the rules of
+// split(): a separator at position 0 (or none at all) leaves the whole text as
+// the only piece, a final separator adds no empty piece, an empty text gives
+// no piece.
+void couper(std::string_view texte, std::string_view separateur, std::vector<std::string_view>& pieces) {
+    pieces.clear();
+    if (texte.empty()) return;
+    std::size_t trouve = separateur.empty() ? 0 : texte.find(separateur);
+    if (trouve == std::string_view::npos || trouve == 0) {
+        pieces.push_back(texte);
+        return;
+    }
+    std::size_t position = 0;
+    while (trouve != std::string_view::npos) {
+        pieces.push_back(texte.substr(position, trouve - position));
+        position = trouve + separateur.size();
+        trouve = texte.find(separateur, position);
+    }
+    if (position < texte.size()) pieces.push_back(texte.substr(position));
+}
+
+// Column 3 (the equation) and columns 1 and 2 of a raw line, cut at tabs as
+// split() would. False when the line has fewer than four columns.
+bool colonnesBKMS(std::string_view ligne, std::string_view& ec, std::string_view& nom,
+                  std::string_view& equation) {
+    std::size_t tabs[4];
+    std::size_t debut = 0;
+    int trouves = 0;
+    while (trouves < 4) {
+        const std::size_t tab = ligne.find('\t', debut);
+        if (tab == std::string_view::npos) break;
+        tabs[trouves++] = tab;
+        debut = tab + 1;
+    }
+    // Column 3 exists after a fourth tab, or when text follows the third one
+    // (a tab that ends the line adds no column).
+    if (trouves < 3) return false;
+    const std::size_t debutEquation = tabs[2] + 1;
+    if (trouves == 3 && debutEquation >= ligne.size()) return false;
+    const std::size_t finEquation = trouves == 4 ? tabs[3] : ligne.size();
+    ec = ligne.substr(tabs[0] + 1, tabs[1] - tabs[0] - 1);
+    nom = ligne.substr(tabs[1] + 1, tabs[2] - tabs[1] - 1);
+    equation = ligne.substr(debutEquation, finEquation - debutEquation);
+    return true;
+}
+
+// The size that the loaded bank will roughly take: the file's size when it is
+// plain, the size recorded in the gzip trailer when that is plausible. Zero
+// when it cannot be told (a pipe, a missing file): the stream then grows as it
+// is filled.
+std::uintmax_t tailleEstimee(const std::string& chemin) {
+    std::error_code erreur;
+    if (!std::filesystem::is_regular_file(chemin, erreur)) return 0;
+    const std::uintmax_t taille = std::filesystem::file_size(chemin, erreur);
+    if (erreur || taille < 18) return erreur ? 0 : taille;
+    std::ifstream fichier(chemin, std::ios::binary);
+    unsigned char magique[2] = {0, 0};
+    unsigned char fin[4] = {0, 0, 0, 0};
+    if (!fichier.read(reinterpret_cast<char*>(magique), 2)) return 0;
+    if (magique[0] != 0x1f || magique[1] != 0x8b) return taille;
+    if (!fichier.seekg(-4, std::ios::end) || !fichier.read(reinterpret_cast<char*>(fin), 4)) return 0;
+    const std::uintmax_t annoncee = static_cast<std::uintmax_t>(fin[0]) |
+                                    static_cast<std::uintmax_t>(fin[1]) << 8 |
+                                    static_cast<std::uintmax_t>(fin[2]) << 16 |
+                                    static_cast<std::uintmax_t>(fin[3]) << 24;
+    return annoncee <= taille * RAPPORT_DEFLATE_MAX ? annoncee : 0;
+}
+
+// Closes the gzip file on every way out of the loading.
+class FichierGz {
+public:
+    explicit FichierGz(gzFile fichier) : fichier_(fichier) {}
+    ~FichierGz() {
+        if (fichier_ != nullptr) gzclose(fichier_);
+    }
+    FichierGz(const FichierGz&) = delete;
+    FichierGz& operator=(const FichierGz&) = delete;
+
+    gzFile get() const { return fichier_; }
+    int fermer() {
+        const int resultat = gzclose(fichier_);
+        fichier_ = nullptr;
+        return resultat;
+    }
+
+private:
+    gzFile fichier_;
+};
+
+}  // namespace
+
+Requete::Requete(int& argc, char** const& argv) {
+    if (argc < 2) afficher_aide();
+    if (index(argv, argc, "-h") != -1) afficher_aide();
+
+    // A match at position 0 is the program's name, not an option.
+    auto donnee = [&](const char* option) { return index(argv, argc, option) > 0; };
+    // The argument after the option, when the option is given and is not the
+    // last argument.
+    auto valeur = [&](const char* option, std::string& texte) {
+        const int position = index(argv, argc, option);
+        if (position <= 0 || position >= argc - 1) return false;
+        const char* suivant = argv[position + 1];
+        texte = suivant != nullptr ? suivant : "";
+        return true;
+    };
+
+    // Every problem is reported, in the order of the options, before the run
+    // ends: the messages are gathered here and thrown together.
+    std::string messages;
+    bool erreur = false;
+    auto signaler = [&](const char* message) {
+        messages += message;
+        erreur = true;
+    };
+    std::string texte;
+
+    if (valeur("-in", texte)) {
+        entrees = split(texte, ';');
+    } else {
+        signaler("Les entrees du reseau sont manquantes\n");
+    }
+
+    if (valeur("-out", texte)) {
+        sorties = split(texte, ';');
+    } else {
+        signaler("Les sorties du reseau sont manquantes\n");
+    }
+
+    profondeur = 1;
+    if (donnee("-p")) {
+        if (!valeur("-p", texte) || !lireProfondeur(texte, profondeur)) {
+            signaler("Valeur pour la profondeur non valide !\n");
+        }
+    }
+
+    rechercheProfondeursInferieures = donnee("-pi");
+
+    std::string banqueReactions;
+    if (!valeur("-br", banqueReactions)) signaler("La banque de reactions est manquante\n");
+
+    std::string banqueInhibitions;
+    if (valeur("-bi", banqueInhibitions)) {
+        // Without an earlier error nothing has been gathered yet, so an
+        // unreadable bank ends the run with its own message alone.
+        if (!erreur) {
+            decompression(banqueReactions, "reactions");
+            decompression(banqueInhibitions, "inhibitions");
+        }
+    } else {
+        signaler("La banque d'inhibitions est manquante\n");
+    }
+
+    fichierSortie.clear();
+    valeur("-o", fichierSortie);
+
+    formatMto = donnee("-mto");
+
+    valeur("-l", fichierListe);
+
+    rechercheToutesInhibitions = donnee("-i");
+
+    static const char* const optionsBornes[5] = {"-km", "-kcat", "-ph", "-ki", "-ic50"};
+    static const char* const manquantes[5] = {
+        "Valeur du KM manquante\n", "Valeur du Kcat manquante\n", "Valeur du pH manquante\n",
+        "Valeur du Ki manquante\n", "Valeur du Ic50 manquante\n"};
+    for (int type = 0; type < 5; ++type) {
+        if (valeur(optionsBornes[type], texte)) {
+            // A malformed bound ends the run at once, after the messages
+            // gathered so far.
+            try {
+                intervalleConstante(type, texte);
+            } catch (const ArretExecution& arret) {
+                throw ArretExecution(messages + arret.message(), arret.statut());
+            }
+        } else if (donnee(optionsBornes[type])) {
+            signaler(manquantes[type]);
+        }
+    }
+
+    if (erreur) throw ArretExecution(messages, 1);
+}
+
+void Requete::afficher_aide() {
+    std::cout << AIDE << std::endl;
+    throw ArretExecution("", 0);
+}
+
+void Requete::intervalleConstante(int type, std::string valeur) {
+    const std::vector<std::string> pieces = split(valeur, ':');
+    if (pieces.size() != 2) {
+        throw ArretExecution("/!\\ Les valeurs suivantes ne sont pas au bon format: " + valeur + "\n", 1);
+    }
+    float min = 0.0f;
+    float max = 0.0f;
+    if (!lireBorne(pieces[0], min) || !lireBorne(pieces[1], max)) {
+        throw ArretExecution(
+            "/!\\ Les valeurs de " + itos(type) + ": " + valeur + " ne sont pas valides\n", 1);
+    }
+    float* borneMin = nullptr;
+    float* borneMax = nullptr;
+    if (!bornesDuType(*this, type, borneMin, borneMax)) return;
+    *borneMin = min;
+    *borneMax = max;
+}
+
+void Requete::intervalleConstante(int type, std::string min, std::string max) {
+    float* borneMin = nullptr;
+    float* borneMax = nullptr;
+    if (!bornesDuType(*this, type, borneMin, borneMax)) return;
+    float valeur = 0.0f;
+    if (lireBorne(min, valeur)) *borneMin = valeur;
+    if (lireBorne(max, valeur)) *borneMax = valeur;
+}
+
+void Requete::traitement_substrats_produits_BKMS(const std::vector<std::string>& participants,
+                                                 FluxTexte* flux) {
+    for (std::size_t i = 0; i < participants.size(); ++i) {
+        const std::string& participant = participants[i];
+        std::size_t chiffres = 0;
+        while (chiffres < participant.size() && estNumerique(participant[chiffres])) ++chiffres;
+        if (chiffres > 0 && chiffres < participant.size() && participant[chiffres] == ' ') {
+            // "2  H2O" is written "2|H2O": the blanks between the coefficient
+            // and the name are dropped.
+            std::size_t nom = chiffres;
+            while (nom < participant.size() && participant[nom] == ' ') ++nom;
+            flux->ecrire(std::string_view(participant).substr(0, chiffres));
+            flux->ecrire('|');
+            flux->ecrire(std::string_view(participant).substr(nom));
+        } else {
+            flux->ecrire(participant);
+        }
+        if (i + 1 < participants.size()) flux->ecrire("-+-");
+    }
+    // A side without participants is an empty column.
+    flux->ecrire('\t');
+}
+
+void Requete::decompression(std::string chemin, std::string type) {
+    const bool banqueReactions = type == "reactions";
+    FluxTexte& cible = banqueReactions ? fluxReactions : fluxInhibitions;
+    const std::string illisible = "/!\\ Impossible de lire le fichier " + chemin + "\n";
+
+    FichierGz fichier(gzopen(chemin.c_str(), "r"));
+    if (fichier.get() == nullptr) throw ArretExecution(illisible, 1);
+    // A larger input buffer than zlib's default: fewer system reads.
+    gzbuffer(fichier.get(), 1u << 17);
+
+    // Reserving the bank's size at once spares the copies of a growing
+    // stream; it is only a hint, dropped when the memory cannot be had.
+    const std::uintmax_t estimation = tailleEstimee(chemin);
+    if (estimation > 0) {
+        try {
+            cible.reserver(cible.str().size() + static_cast<std::size_t>(estimation) + 1);
+        } catch (const std::exception&) {
+        }
+    }
+
+    bool premiereLigne = true;
+    bool exportBrut = false;
+    int numeroLigne = 2;
+    std::vector<std::string_view> morceaux;
+    std::vector<std::string_view> cote;
+    std::vector<std::string> substrats;
+    std::vector<std::string> produits;
+
+    auto versParticipants = [&](std::string_view texte, std::vector<std::string>& participants) {
+        couper(texte, " + ", cote);
+        participants.resize(cote.size());
+        for (std::size_t i = 0; i < cote.size(); ++i) participants[i].assign(cote[i].data(), cote[i].size());
+    };
+
+    auto erreurFormat = [&](std::string_view ligne) {
+        std::cerr.write(ligne.data(), static_cast<std::streamsize>(ligne.size()));
+        std::cerr << std::endl;
+        std::cerr << " Erreur de format pour la reaction a ligne " << numeroLigne << std::endl;
+    };
+
+    // One raw line becomes one reaction line, or nothing when it cannot be
+    // converted whole.
+    auto convertir = [&](std::string_view ligne) {
+        std::string_view ec;
+        std::string_view nom;
+        std::string_view equation;
+        if (!colonnesBKMS(ligne, ec, nom, equation)) {
+            erreurFormat(ligne);
+            return;
+        }
+        couper(equation, " = ", morceaux);
+        if (morceaux.size() != 2) {
+            couper(equation, "<=>", morceaux);
+            if (morceaux.size() != 2) erreurFormat(ligne);
+            if (morceaux.size() < 2) return;
+        }
+        versParticipants(morceaux[0], substrats);
+        versParticipants(morceaux[1], produits);
+
+        cible.ecrire(ec);
+        cible.ecrire('\t');
+        cible.ecrire(nom);
+        cible.ecrire("\tNA\t");
+        traitement_substrats_produits_BKMS(substrats, &cible);
+        traitement_substrats_produits_BKMS(produits, &cible);
+        cible.ecrire("?\t");
+        // One missing Km and Kcat per substrate, at least one.
+        for (int colonne = 0; colonne < 2; ++colonne) {
+            cible.ecrire('?');
+            for (std::size_t i = 1; i < substrats.size(); ++i) cible.ecrire(";?");
+            cible.ecrire('\t');
+        }
+        cible.ecrire("?\n");
+    };
+
+    auto traiterLigne = [&](std::string_view ligne) {
+        // Banks with CRLF line ends read like those with LF.
+        if (!ligne.empty() && ligne.back() == '\r') ligne.remove_suffix(1);
+        if (premiereLigne && banqueReactions && ligne == ENTETE_BKMS) {
+            exportBrut = true;
+            formatBKMS = true;
+        }
+        if (!exportBrut) {
+            cible.ecrire(ligne);
+            cible.ecrire('\n');
+        } else if (!premiereLigne) {
+            convertir(ligne);
+            ++numeroLigne;
+        }
+        premiereLigne = false;
+    };
+
+    // The lines are cut as the chunks arrive; the unfinished last line of a
+    // chunk is carried over to the next one.
+    std::unique_ptr<char[]> tampon(new char[TAILLE_TAMPON]);
+    std::string reste;
+    int lus = 0;
+    do {
+        lus = gzread(fichier.get(), tampon.get(), LECTURE_MAX);
+        if (lus < 0) throw ArretExecution(illisible, 1);
+        const char* debut = tampon.get();
+        const char* const finTampon = debut + lus;
+        while (debut < finTampon) {
+            const char* finLigne =
+                static_cast<const char*>(std::memchr(debut, '\n', static_cast<std::size_t>(finTampon - debut)));
+            if (finLigne == nullptr) {
+                reste.append(debut, static_cast<std::size_t>(finTampon - debut));
+                break;
+            }
+            if (reste.empty()) {
+                traiterLigne(std::string_view(debut, static_cast<std::size_t>(finLigne - debut)));
+            } else {
+                reste.append(debut, static_cast<std::size_t>(finLigne - debut));
+                traiterLigne(reste);
+                reste.clear();
+            }
+            debut = finLigne + 1;
+        }
+    } while (lus > 0 && (static_cast<unsigned>(lus) == LECTURE_MAX || !gzeof(fichier.get())));
+
+    // A gzip stream cut short reads as far as it goes without a read error:
+    // zlib reports it only through its error state and at closing.
+    int etat = Z_OK;
+    gzerror(fichier.get(), &etat);
+    const int fermeture = fichier.fermer();
+    if (etat != Z_OK || fermeture != Z_OK) throw ArretExecution(illisible, 1);
+
+    // The last line, when the file does not end with a line end.
+    if (!reste.empty()) traiterLigne(reste);
+}

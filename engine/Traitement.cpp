@@ -1,0 +1,207 @@
+#include "Traitement.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <iostream>
+#include <string_view>
+#include <unordered_map>
+
+#include "ArretExecution.h"
+#include "Inhibiteur.h"
+#include "Reaction.h"
+#include "Requete.h"
+#include "fonctions.h"
+#include "renacle.h"
+
+namespace {
+
+// Water is produced and consumed everywhere; it never connects two levels.
+constexpr std::string_view EAU = "H2O";
+
+// The level of the given number, or nullptr when the search has no such level.
+std::vector<Reaction>* niveau(std::vector<std::vector<Reaction>>& niveaux, int numero) {
+    if (numero < 0 || static_cast<std::size_t>(numero) >= niveaux.size()) return nullptr;
+    return &niveaux[static_cast<std::size_t>(numero)];
+}
+
+// Fields 0 to 2 of an inhibition line, cut at tabs the way split() cuts it (a
+// final tab adds no empty field). False when the line has fewer than three.
+bool troisPremiersChamps(std::string_view ligne, std::string_view (&champs)[3]) {
+    std::size_t debut = 0;
+    for (std::string_view& champ : champs) {
+        if (debut >= ligne.size()) return false;
+        std::size_t fin = ligne.find('\t', debut);
+        if (fin == std::string_view::npos) fin = ligne.size();
+        champ = ligne.substr(debut, fin - debut);
+        debut = fin + 1;
+    }
+    return true;
+}
+
+void afficherCompte(const char* libelle, int compte) {
+    std::cout << libelle << compte << std::endl;
+}
+
+}  // namespace
+
+Traitement::Traitement(Recherche& recherche) : rechercheSource(&recherche) {
+    connexion();
+    rechercheInhibition();
+}
+
+void Traitement::connexion() {
+    const Requete& requete = *rechercheSource->requete;
+    switch (requete.profondeur) {
+        case 4:
+            prodondeur4();
+            if (!requete.rechercheProfondeursInferieures) break;
+            [[fallthrough]];
+        case 3:
+            prodondeur3();
+            if (!requete.rechercheProfondeursInferieures) break;
+            [[fallthrough]];
+        case 2:
+            prodondeur2();
+            if (!requete.rechercheProfondeursInferieures) break;
+            [[fallthrough]];
+        case 1:
+            prodondeur1();
+            break;
+        default:
+            break;
+    }
+    reseau = construction_.liste();
+}
+
+void Traitement::prodondeur1() {
+    int compte = 0;
+    std::vector<Reaction>* entrees = niveau(rechercheSource->reactionsEntrees, 0);
+    if (entrees != nullptr) {
+        const std::vector<std::string>& sorties = rechercheSource->requete->sorties;
+        std::unordered_set<std::string_view> nomsSorties(sorties.begin(), sorties.end());
+        for (Reaction& reaction : *entrees) {
+            const bool produitUneSortie =
+                std::any_of(reaction.produits.begin(), reaction.produits.end(),
+                            [&](const std::string& p) { return nomsSorties.count(p) != 0; });
+            if (produitUneSortie) compte += insertReaction(construction_, reaction);
+        }
+    }
+    afficherCompte("Profondeur 1: ", compte);
+}
+
+void Traitement::prodondeur2() { afficherCompte("Profondeur 2: ", connexionEntreNiveau(0, 0)); }
+
+void Traitement::prodondeur3() { afficherCompte("Profondeur 3: ", connexionEntreNiveau(0, 1)); }
+
+void Traitement::prodondeur4() { afficherCompte("Profondeur 4: ", connexionEntreNiveau(1, 1)); }
+
+int Traitement::joindre(Reaction& reaction, bool avecAmont) {
+    int compte = insertReaction(construction_, reaction);
+    if (avecAmont) compte += offrirAmont(reaction);
+    return compte;
+}
+
+int Traitement::offrirAmont(const Reaction& reaction) {
+    const std::vector<Reaction*>& liens = reaction.amont.liste();
+    if (liens.empty()) return 0;
+    if (!amontsOfferts_.insert(&liens).second) return 0;
+    return insertReaction(construction_, liens);
+}
+
+int Traitement::connexionEntreNiveau(int niveauEntree, int niveauSortie) {
+    std::vector<Reaction>* entrees = niveau(rechercheSource->reactionsEntrees, niveauEntree);
+    std::vector<Reaction>* sorties = niveau(rechercheSource->reactionsSorties, niveauSortie);
+    if (entrees == nullptr || sorties == nullptr) return 0;
+
+    // Views into the reactions of the levels, which never move.
+    std::unordered_set<std::string_view> produitsEntree;
+    for (const Reaction& reaction : *entrees) {
+        for (const std::string& produit : reaction.produits) {
+            if (produit != EAU) produitsEntree.insert(produit);
+        }
+    }
+
+    int compte = 0;
+    std::unordered_set<std::string_view> substratsSortie;
+
+    // Every substrate of an output reaction that the input level produces is a
+    // connection metabolite; the reaction joins at the first of them.
+    for (Reaction& reaction : *sorties) {
+        bool jointe = false;
+        for (const std::string& substrat : reaction.substrats) {
+            if (substrat == EAU) continue;
+            substratsSortie.insert(substrat);
+            if (produitsEntree.count(substrat) == 0) continue;
+            metabolitesConnexion.insert(substrat);
+            if (!jointe) {
+                compte += joindre(reaction, niveauSortie > 0);
+                jointe = true;
+            }
+        }
+    }
+
+    // An input reaction joins when it produces something that a reaction of
+    // the output level consumes.
+    for (Reaction& reaction : *entrees) {
+        for (const std::string& produit : reaction.produits) {
+            if (produit == EAU || substratsSortie.count(produit) == 0) continue;
+            compte += joindre(reaction, niveauEntree > 0);
+            break;
+        }
+    }
+    return compte;
+}
+
+void Traitement::rechercheInhibition() {
+    // The network's reactions by EC number, each list in network order, and
+    // the names of the network's metabolites. Views into the reactions, whose
+    // texts the attaching leaves alone.
+    std::unordered_map<std::string_view, std::vector<Reaction*>> parNumeroEC;
+    std::unordered_set<std::string_view> metabolites;
+    for (Reaction* reaction : reseau) {
+        parNumeroEC[reaction->numeroEC].push_back(reaction);
+        metabolites.insert(reaction->substrats.begin(), reaction->substrats.end());
+        metabolites.insert(reaction->produits.begin(), reaction->produits.end());
+    }
+
+    std::vector<std::string_view> numerosEC;
+    numerosEC.reserve(parNumeroEC.size());
+    for (const auto& entree : parNumeroEC) numerosEC.push_back(entree.first);
+    std::sort(numerosEC.begin(), numerosEC.end());
+    for (std::string_view numero : numerosEC) std::cout << numero << std::endl;
+
+    if (parNumeroEC.empty()) return;
+
+    // One pass over the bank, from where the search left it. A line is only
+    // cut and read in full when its EC number and its inhibitor name both
+    // belong to the network.
+    FluxTexte& banque = rechercheSource->requete->fluxInhibitions;
+    std::string_view ligne;
+    std::string_view champs[3];
+    while (banque.lireLigne(ligne)) {
+        if (!troisPremiersChamps(ligne, champs)) continue;
+        auto cible = parNumeroEC.find(champs[0]);
+        if (cible == parNumeroEC.end() || metabolites.count(champs[2]) == 0) continue;
+
+        const std::string texte(ligne);
+        std::vector<std::string> colonnes = split(texte, '\t');
+        Inhibiteur inhibiteur;
+        try {
+            inhibiteur = Inhibiteur(colonnes);
+        } catch (const LigneInvalide&) {
+            std::cerr << "Ligne ignoree dans la banque d'inhibitions: " + texte + "\n";
+            continue;
+        }
+
+        // Filed by the line's origine: another origine than the reaction's
+        // goes to the first list, the same one to the second.
+        const std::string_view origine = champs[1];
+        for (Reaction* reaction : cible->second) {
+            if (reaction->origine != origine) {
+                reaction->inhibiteursA.push_back(inhibiteur);
+            } else {
+                reaction->inhibiteursB.push_back(inhibiteur);
+            }
+        }
+    }
+}

@@ -1,0 +1,95 @@
+// The reaction list writer and the joined writing of lists.
+#include <gtest/gtest.h>
+
+#include <locale>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Reaction.h"
+#include "renacle.h"
+#include "support.h"
+
+namespace {
+
+std::string joindre(const std::vector<float>& valeurs, const std::string& separateur) {
+    std::ostringstream flux;
+    flux.imbue(std::locale::classic());
+    ajout_vecteur_flux(valeurs, flux, separateur);
+    return flux.str();
+}
+
+TEST(AjoutVecteurFlux, Valeurs) {
+    const std::vector<std::pair<float, std::string>> cas = {
+        {1e-05f, "1e-05"},   {1e+06f, "1e+06"},    {2.5f, "2.5"},
+        {0.05f, "0.05"},     {0.1f, "0.1"},        {1234567.0f, "1.23457e+06"},
+        {99999.0f, "99999"}, {100000.0f, "?"},     {100001.0f, "100001"},
+        {-3.0f, "-3"},       {0.0001f, "0.0001"},  {0.0f, "0"},
+        {7.0f, "7"},         {123456.0f, "123456"},
+    };
+    for (const auto& c : cas) {
+        EXPECT_EQ(joindre({c.first}, ";"), c.second) << c.second;
+    }
+    EXPECT_EQ(joindre({}, ";"), "");
+    EXPECT_EQ(joindre({0.5f, 100000.0f, 2.0f}, ";"), "0.5;?;2");
+}
+
+TEST(AjoutVecteurFlux, Noms) {
+    const auto joindreNoms = [](const std::vector<std::string>& noms) {
+        std::ostringstream flux;
+        ajout_vecteur_flux(noms, flux, "-+-");
+        return flux.str();
+    };
+    EXPECT_EQ(joindreNoms({}), "");
+    EXPECT_EQ(joindreNoms({"A"}), "A");
+    EXPECT_EQ(joindreNoms({"A b", "C+D", ""}), "A b-+-C+D-+-");
+}
+
+// A locale whose decimal point is a comma, as a user's locale may have.
+struct VirguleDecimale : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+TEST(EcritureListe, LignesDeReaction) {
+    std::vector<Reaction> reactions = {
+        Reaction(std::vector<std::string>{"1.1.1.1", "alcool deshydrogenase", "NA", "2|A-+-B",
+                                          "P", "r", "0.5;?", "", "6-8"}),
+        Reaction(std::vector<std::string>{"2.7.1.1", "hexo kinase", "X", "", "2|H20-+-C+D", "?",
+                                          "1e-05;1000000;2.5", "1234567", "?", "extra"}),
+    };
+    std::vector<Reaction*> reseau = {&reactions[0], &reactions[1]};
+    const std::string fichier = essai::repertoireTemporaire() + "/liste.tsv";
+
+    // The process locale does not change the numbers.
+    const std::locale avant = std::locale::global(std::locale(std::locale::classic(), new VirguleDecimale));
+    const bool ecrit = ecritureListeReaction(reseau, fichier);
+    std::locale::global(avant);
+
+    EXPECT_TRUE(ecrit);
+    EXPECT_EQ(essai::lireFichier(fichier),
+              "1.1.1.1\talcool deshydrogenase\tNA\tA-+-B\tP\tr\t0.5;?\t\t7\n"
+              "2.7.1.1\thexo kinase\tX\t\tC+D\t?\t1e-05;1e+06;2.5\t1.23457e+06\t?\n");
+
+    EXPECT_TRUE(ecritureListeReaction({}, fichier));
+    EXPECT_TRUE(essai::existe(fichier));
+    EXPECT_EQ(essai::lireFichier(fichier), "");
+}
+
+TEST(EcritureListe, FichierImpossibleAEcrire) {
+    Reaction reaction(std::vector<std::string>{"1", "E", "NA", "S", "P", "r", "", "", "7"});
+    const std::string absent = essai::repertoireTemporaire() + "/absent/liste.tsv";
+    for (const std::string& fichier : {absent, std::string(), std::string("/dev/full")}) {
+        SCOPED_TRACE(fichier);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(ecritureListeReaction({&reaction}, fichier));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "Impossible d'ecrire dans le fichier " + fichier + "\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+    EXPECT_FALSE(essai::existe(absent));
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// Ordered insertion into a level and into the network, merging of metabolite
+// records, filing of a level's inhibitors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Inhibiteur.h"
+#include "Metabolite.h"
+#include "NiveauReactions.h"
+#include "Reaction.h"
+#include "ReseauReactions.h"
+#include "renacle.h"
+#include "support.h"
+
+namespace {
+
+// A reaction from a full nine-column line; the enzyme name tells objects of
+// equal reactions apart.
+Reaction reaction(const std::string& ec, const std::string& origine, const std::string& substrats,
+                  const std::string& produits, const std::string& enzyme = "enz") {
+    return Reaction(std::vector<std::string>{ec, enzyme, origine, substrats, produits, "r", "", "",
+                                             "7"});
+}
+
+// "EC/origine/enzyme" of each reaction of a finished level.
+std::vector<std::string> resume(const std::vector<Reaction>& niveau) {
+    std::vector<std::string> noms;
+    for (const Reaction& r : niveau) noms.push_back(r.numeroEC + "/" + r.origine + "/" + r.nomEnzyme);
+    return noms;
+}
+
+std::vector<std::string> resume(const std::vector<Reaction*>& reseau) {
+    std::vector<std::string> noms;
+    for (const Reaction* r : reseau) noms.push_back(r->numeroEC + "/" + r->origine + "/" + r->nomEnzyme);
+    return noms;
+}
+
+Inhibiteur inhibiteur(const std::string& ec, const std::string& origine, const std::string& nom) {
+    return Inhibiteur(std::vector<std::string>{ec, origine, nom, "?", "?"});
+}
+
+std::vector<std::string> noms(const std::vector<Inhibiteur>& liste) {
+    std::vector<std::string> resultat;
+    for (const Inhibiteur& i : liste) resultat.push_back(i.numeroEC + "/" + i.origine + "/" + i.nom);
+    return resultat;
+}
+
+}  // namespace
+
+// A, A2 and B share one key; A2 equals A (same names in another order), B
+// differs from both.
+TEST(InsertionNiveau, EqualReactionRefusedWhereverItStands) {
+    const Reaction a = reaction("1.1", "X", "S-+-T", "P", "a");
+    const Reaction a2 = reaction("1.1", "X", "T-+-S", "P", "a2");
+    const Reaction b = reaction("1.1", "X", "S-+-U", "P", "b");
+
+    NiveauReactions derriere;  // A first, then B goes in front of it
+    EXPECT_EQ(insertReaction(derriere, a), 1);
+    EXPECT_EQ(insertReaction(derriere, b), 1);
+    EXPECT_EQ(insertReaction(derriere, a2), 0);  // A stands behind B: still refused
+    EXPECT_EQ(resume(derriere.extraire()),
+              (std::vector<std::string>{"1.1/X/b", "1.1/X/a"}));
+
+    NiveauReactions devant;  // B first, then A: A is the first of the key
+    EXPECT_EQ(insertReaction(devant, b), 1);
+    EXPECT_EQ(insertReaction(devant, a), 1);
+    EXPECT_EQ(insertReaction(devant, Reaction(a2)), 0);  // the moving form refuses alike
+    EXPECT_EQ(resume(devant.extraire()), (std::vector<std::string>{"1.1/X/a", "1.1/X/b"}));
+}
+
+TEST(InsertionNiveau, KeysAscendingNewestFirstWithinAKey) {
+    NiveauReactions niveau;
+    // Inserted out of order: keys compare by EC (bytes), origine, number of
+    // substrates, number of products.
+    const std::vector<Reaction> reactions = {
+        reaction("2.9", "X", "A", "B", "e29"),
+        reaction("2.10", "X", "A", "B", "e210"),  // "2.10" < "2.9" in byte order
+        reaction("2.9", "Ab", "A", "B", "Ab"),
+        reaction("2.9", "ab", "A", "B", "ab"),     // "Ab" < "X" < "ab"
+        reaction("2.9", "X", "A-+-C", "B", "deux"),  // two substrates after one
+        reaction("2.9", "X", "C", "B-+-D", "p2"),   // one substrate, two products
+        reaction("2.9", "X", "C", "B", "recente"),  // same key as e29, other names
+        reaction("2.1", "X", "A", "B", "e21"),
+    };
+    for (const Reaction& r : reactions) EXPECT_EQ(insertReaction(niveau, r), 1);
+    EXPECT_EQ(niveau.taille(), reactions.size());
+    EXPECT_EQ(resume(niveau.extraire()),
+              (std::vector<std::string>{"2.1/X/e21", "2.10/X/e210", "2.9/Ab/Ab", "2.9/X/recente",
+                                        "2.9/X/e29", "2.9/X/p2", "2.9/X/deux", "2.9/ab/ab"}));
+    EXPECT_EQ(niveau.taille(), 0u);
+}
+
+TEST(InsertionNiveau, CopiesKeepTheirAmontAndInhibitors) {
+    Reaction r = reaction("1.1", "X", "A", "B");
+    r.inhibiteursA.push_back(inhibiteur("1.1", "X", "i"));
+    NiveauReactions niveau;
+    ASSERT_EQ(insertReaction(niveau, r), 1);
+    const std::vector<Reaction> fini = niveau.extraire();
+    ASSERT_EQ(fini.size(), 1u);
+    EXPECT_EQ(noms(fini[0].inhibiteursA), (std::vector<std::string>{"1.1/X/i"}));
+    EXPECT_EQ(r.inhibiteursA.size(), 1u);  // the inserted reaction is copied, not taken
+}
+
+TEST(InsertionReseau, AddressesAndEqualReactions) {
+    Reaction a = reaction("1.1", "X", "A", "B", "a");
+    Reaction a2 = reaction("1.1", "X", "A", "B", "a2");  // another object equal to a
+    Reaction b = reaction("1.1", "X", "C", "B", "b");
+    Reaction c = reaction("0.5", "X", "A", "B", "c");
+
+    ReseauReactions reseau;
+    EXPECT_EQ(insertReaction(reseau, a), 1);
+    EXPECT_EQ(insertReaction(reseau, a), 1);   // same address: 1, list unchanged
+    EXPECT_EQ(insertReaction(reseau, a2), 0);  // equal reaction: refused
+    EXPECT_EQ(insertReaction(reseau, b), 1);
+    // The list form counts only what it inserts: a present address counts 0,
+    // an equal reaction is refused.
+    std::vector<Reaction*> liste = {&a, &c, &a2, &c};
+    EXPECT_EQ(insertReaction(reseau, liste), 1);
+    EXPECT_EQ(resume(reseau.liste()),
+              (std::vector<std::string>{"0.5/X/c", "1.1/X/b", "1.1/X/a"}));
+    EXPECT_EQ(reseau.taille(), 3u);
+}
+
+TEST(AjoutMetabolite, AppendsNewNamesAndMergesKnownOnes) {
+    Reaction r1, r2, r3;
+    std::vector<Metabolite> liste;
+    std::unordered_map<std::string, std::size_t> positions;
+
+    ajoutMetabolite(liste, Metabolite("ATP", &r2), positions);
+    ajoutMetabolite(liste, Metabolite("ADP", &r1), positions);
+    ajoutMetabolite(liste, Metabolite("ATP", &r1), positions);
+    ajoutMetabolite(liste, Metabolite("ATP", &r2), positions);  // already there: stays once
+    ajoutMetabolite(liste, Metabolite("atp", &r3), positions);  // case counts
+
+    ASSERT_EQ(liste.size(), 3u);
+    EXPECT_EQ(liste[0].nom, "ATP");
+    EXPECT_EQ(liste[0].reactions, (std::set<Reaction*>{&r1, &r2}));
+    EXPECT_EQ(liste[1].nom, "ADP");
+    EXPECT_EQ(liste[1].reactions, (std::set<Reaction*>{&r1}));
+    EXPECT_EQ(liste[2].nom, "atp");
+}
+
+TEST(AjoutMetabolite, MapThatDoesNotDescribeTheListIsRebuilt) {
+    Reaction r1, r2, r3;
+    std::vector<Metabolite> liste = {Metabolite("A", &r1), Metabolite("B", &r2)};
+
+    std::unordered_map<std::string, std::size_t> vide;  // never filled
+    ajoutMetabolite(liste, Metabolite("B", &r3), vide);
+    ASSERT_EQ(liste.size(), 2u);
+    EXPECT_EQ(liste[1].reactions, (std::set<Reaction*>{&r2, &r3}));
+
+    std::unordered_map<std::string, std::size_t> faux = {{"A", 1}, {"B", 7}};
+    ajoutMetabolite(liste, Metabolite("B", &r1), faux);
+    ajoutMetabolite(liste, Metabolite("A", &r3), faux);
+    ASSERT_EQ(liste.size(), 2u);
+    EXPECT_EQ(liste[0].reactions, (std::set<Reaction*>{&r1, &r3}));
+    EXPECT_EQ(liste[1].reactions, (std::set<Reaction*>{&r1, &r2, &r3}));
+}
+
+TEST(EstInhibee, FilesTheInhibitorsOfTheEcNumberByOrigine) {
+    const std::vector<Inhibiteur> niveau = {
+        inhibiteur("1.1", "X", "i1"), inhibiteur("2.2", "X", "i2"), inhibiteur("1.1", "Y", "i3"),
+        inhibiteur("1.1", "X", "i1"), inhibiteur("1.1 ", "X", "i4"), inhibiteur("1.1", "x", "i5"),
+    };
+    std::vector<Inhibiteur> meme = {inhibiteur("0", "0", "deja")};
+    std::vector<Inhibiteur> autre;
+    estInhibee("1.1", "X", niveau, meme, autre);
+    // Nothing emptied, list order kept, duplicates kept, exact bytes.
+    EXPECT_EQ(noms(meme), (std::vector<std::string>{"0/0/deja", "1.1/X/i1", "1.1/X/i1"}));
+    EXPECT_EQ(noms(autre), (std::vector<std::string>{"1.1/Y/i3", "1.1/x/i5"}));
+
+    // The indexed form gives the same from the positions of the EC number;
+    // a position of another EC number or beyond the list adds nothing.
+    std::vector<Inhibiteur> memeIndex;
+    std::vector<Inhibiteur> autreIndex;
+    estInhibee("1.1", "X", niveau, std::vector<std::size_t>{0, 1, 2, 3, 5, 99}, memeIndex,
+               autreIndex);
+    EXPECT_EQ(noms(memeIndex), (std::vector<std::string>{"1.1/X/i1", "1.1/X/i1"}));
+    EXPECT_EQ(noms(autreIndex), (std::vector<std::string>{"1.1/Y/i3", "1.1/x/i5"}));
+
+    std::vector<Inhibiteur> rien1, rien2;
+    estInhibee("9.9", "X", niveau, rien1, rien2);
+    EXPECT_TRUE(rien1.empty());
+    EXPECT_TRUE(rien2.empty());
+}

@@ -1,0 +1,258 @@
+// The SBML documents as libSBML reads them: no XML error whatever bytes the
+// names hold, and the species, reactions, reactants, products and modifiers
+// of the network. libSBML runs in the program lecteur_sbml.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Reaction.h"
+#include "ecritureReseau.h"
+#include "fonctions.h"
+#include "support.h"
+
+extern char** environ;
+
+namespace {
+
+struct ReactionLue {
+    std::string id;
+    bool reversible = false;
+    std::vector<std::string> reactifs;     // species names
+    std::vector<std::string> produits;
+    std::vector<std::string> catalyseurs;  // SBO:0000460
+    std::vector<std::string> inhibiteurs;  // SBO:0000020
+};
+
+struct DocumentLu {
+    std::vector<std::string> erreursXml;  // XML or fatal errors
+    std::string modele;
+    std::map<std::string, std::string> especes;  // id -> name
+    std::vector<ReactionLue> reactions;
+};
+
+std::string dehex(const std::string& champ) {
+    std::string texte;
+    for (std::size_t k = 1; k + 1 < champ.size(); k += 2) {
+        texte += static_cast<char>(std::stoi(champ.substr(k, 2), nullptr, 16));
+    }
+    return texte;
+}
+
+DocumentLu lireSbml(const std::string& fichier) {
+    const std::string sortie = essai::repertoireTemporaire() + "/lecture";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::string programme = RENACLE_LECTEUR_SBML;
+    std::string argument = fichier;
+    char* argv[] = {programme.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    const int lance = posix_spawn(&pid, programme.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (lance != 0) throw std::runtime_error("cannot start lecteur_sbml");
+    int etat = 0;
+    waitpid(pid, &etat, 0);
+    if (!WIFEXITED(etat) || WEXITSTATUS(etat) != 0) throw std::runtime_error("lecteur_sbml failed");
+
+    DocumentLu document;
+    std::vector<std::pair<std::string, std::string>> modificateurs;  // of the current reaction
+    std::istringstream lignes(essai::lireFichier(sortie));
+    std::string ligne;
+    while (std::getline(lignes, ligne)) {
+        std::istringstream champs(ligne);
+        std::string genre, a, b, c, d;
+        champs >> genre >> a >> b >> c >> d;
+        if (genre == "erreur") {
+            if (b == "1" || c == "1") document.erreursXml.push_back(a + " " + dehex(d));
+        } else if (genre == "modele") {
+            document.modele = dehex(a);
+        } else if (genre == "espece") {
+            document.especes[dehex(a)] = dehex(b);
+        } else if (genre == "reaction") {
+            document.reactions.emplace_back();
+            document.reactions.back().id = dehex(a);
+            document.reactions.back().reversible = b == "1";
+        } else {
+            const std::string nom = document.especes.at(dehex(a));
+            ReactionLue& reaction = document.reactions.back();
+            if (genre == "reactif") {
+                reaction.reactifs.push_back(nom);
+            } else if (genre == "produit") {
+                reaction.produits.push_back(nom);
+            } else if (dehex(b) == "SBO:0000460") {
+                reaction.catalyseurs.push_back(nom);
+            } else if (dehex(b) == "SBO:0000020") {
+                reaction.inhibiteurs.push_back(nom);
+            } else {
+                ADD_FAILURE() << "modifier without a known sboTerm: " << ligne;
+            }
+        }
+    }
+    return document;
+}
+
+std::vector<Inhibiteur> inhibiteurs(const std::vector<std::string>& noms) {
+    std::vector<Inhibiteur> liste;
+    for (const std::string& nom : noms) {
+        Inhibiteur inhibiteur;
+        inhibiteur.nom = nom;
+        liste.push_back(inhibiteur);
+    }
+    return liste;
+}
+
+Reaction reaction(const std::string& ec, const std::string& enzyme,
+                  const std::vector<std::string>& substrats, const std::vector<std::string>& produits,
+                  bool reversible, const std::vector<std::string>& inhibA,
+                  const std::vector<std::string>& inhibB) {
+    Reaction r;
+    r.numeroEC = ec;
+    r.nomEnzyme = enzyme;
+    r.substrats = substrats;
+    r.produits = produits;
+    r.coefSubstrats.assign(substrats.size(), 1);
+    r.coefProduits.assign(produits.size(), 1);
+    r.reversible = reversible;
+    r.inhibiteursA = inhibiteurs(inhibA);
+    r.inhibiteursB = inhibiteurs(inhibB);
+    return r;
+}
+
+bool ecrire(std::vector<Reaction>& reactions, const std::string& fichier) {
+    std::vector<Reaction*> reseau;
+    for (Reaction& r : reactions) reseau.push_back(&r);
+    testing::internal::CaptureStdout();
+    const bool ecrit = ecritureReseau_xml(reseau, fichier);
+    testing::internal::GetCapturedStdout();
+    return ecrit;
+}
+
+TEST(LectureSbml, ExempleTravaille) {
+    std::vector<Reaction> reactions = {
+        reaction("EC1", "E1", {"A", "B"}, {"P"}, true, {}, {"I"}),
+        reaction("EC2", "E2", {"B", "A"}, {"P"}, false, {}, {"I"}),
+    };
+    const std::string fichier = essai::repertoireTemporaire() + "/reseau.xml";
+    ASSERT_TRUE(ecrire(reactions, fichier));
+    const DocumentLu document = lireSbml(fichier);
+
+    EXPECT_EQ(document.erreursXml, std::vector<std::string>{});
+    EXPECT_EQ(document.modele, fichier);
+    EXPECT_EQ(document.especes, (std::map<std::string, std::string>{
+                                    {"s1", "E1"}, {"s2", "A"}, {"s3", "B"},
+                                    {"s4", "P"}, {"s5", "I"}, {"s6", "E2"}}));
+    ASSERT_EQ(document.reactions.size(), 1u);
+    const ReactionLue& lue = document.reactions[0];
+    EXPECT_EQ(lue.id, "re7");
+    EXPECT_TRUE(lue.reversible);
+    EXPECT_EQ(lue.reactifs, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(lue.produits, (std::vector<std::string>{"P"}));
+    EXPECT_EQ(lue.catalyseurs, (std::vector<std::string>{"E1", "E2"}));
+    EXPECT_EQ(lue.inhibiteurs, (std::vector<std::string>{"I"}));
+}
+
+TEST(LectureSbml, ReseauVide) {
+    std::vector<Reaction> reactions;
+    const std::string fichier = essai::repertoireTemporaire() + "/vide.xml";
+    ASSERT_TRUE(ecrire(reactions, fichier));
+    const DocumentLu document = lireSbml(fichier);
+    EXPECT_EQ(document.erreursXml, std::vector<std::string>{});
+    EXPECT_TRUE(document.especes.empty());
+    EXPECT_TRUE(document.reactions.empty());
+}
+
+// Names with markup characters, controls, invalid UTF-8 and characters that
+// XML forbids, in every role, and in the model path.
+TEST(LectureSbml, NomsQuelconques) {
+    const std::string U_FFFD = "\xEF\xBF\xBD";
+    // Each name and the name libSBML reads back.
+    const std::vector<std::pair<std::string, std::string>> noms = {
+        {"A&B", "A&B"},
+        {"<x>", "<x>"},
+        {"q\"'", "q\"'"},
+        {"tab\tcr\rlf\n", "tab\tcr\rlf\n"},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},
+        {"\xE9t\xE9", "\xC3\xA9t\xC3\xA9"},
+        {std::string("c\x01\x00", 3), "c" + U_FFFD + U_FFFD},
+        {"s\xED\xA0\x80", "s" + U_FFFD},
+        {"\xEF\xBF\xBF\xEF\xBF\xBE", U_FFFD + U_FFFD},
+        {"\xF0\x9F\x99\x82", "\xF0\x9F\x99\x82"},
+        {"\xC0\xAF\xFF", "\xC3\x80\xC2\xAF\xC3\xBF"},
+        {"]]>", "]]>"},
+        {"", ""},
+    };
+    std::map<std::string, std::string> lu;
+    for (const auto& n : noms) lu[n.first] = n.second;
+
+    std::mt19937 alea(7);
+    const auto un = [&]() { return noms[alea() % noms.size()].first; };
+    const auto plusieurs = [&](unsigned max) {
+        std::vector<std::string> liste;
+        for (unsigned n = alea() % (max + 1); n > 0; --n) liste.push_back(un());
+        return liste;
+    };
+    std::vector<Reaction> reactions;
+    for (int k = 0; k < 60; ++k) {
+        // A product of its own: no reaction absorbs another.
+        std::vector<std::string> produits = {"M" + itos(k)};
+        lu["M" + itos(k)] = "M" + itos(k);
+        for (const std::string& p : plusieurs(2)) produits.push_back(p);
+        reactions.push_back(reaction("EC" + itos(k), un(), plusieurs(3), produits, alea() % 2 == 0,
+                                     plusieurs(3), plusieurs(3)));
+    }
+
+    const std::string dossier = essai::repertoireTemporaire() + "/d&<\xE9";
+    std::filesystem::create_directory(dossier);
+    const std::string fichier = dossier + "/r\"'>.xml";
+    ASSERT_TRUE(ecrire(reactions, fichier));
+    const DocumentLu document = lireSbml(fichier);
+
+    EXPECT_EQ(document.erreursXml, std::vector<std::string>{});
+    EXPECT_EQ(document.modele, dossier.substr(0, dossier.size() - 1) + "\xC3\xA9/r\"'>.xml");
+
+    std::set<std::string> distincts;
+    for (const Reaction& r : reactions) {
+        distincts.insert(r.nomEnzyme);
+        distincts.insert(r.substrats.begin(), r.substrats.end());
+        distincts.insert(r.produits.begin(), r.produits.end());
+        for (const Inhibiteur& i : r.inhibiteursA) distincts.insert(i.nom);
+        for (const Inhibiteur& i : r.inhibiteursB) distincts.insert(i.nom);
+    }
+    EXPECT_EQ(document.especes.size(), distincts.size());
+
+    const auto lus = [&lu](const std::vector<std::string>& liste) {
+        std::vector<std::string> resultat;
+        for (const std::string& nom : liste) resultat.push_back(lu.at(nom));
+        return resultat;
+    };
+    ASSERT_EQ(document.reactions.size(), reactions.size());
+    for (std::size_t k = 0; k < reactions.size(); ++k) {
+        SCOPED_TRACE(k);
+        const Reaction& r = reactions[k];
+        const ReactionLue& l = document.reactions[k];
+        EXPECT_EQ(l.reversible, r.reversible);
+        EXPECT_EQ(l.reactifs, lus(r.substrats));
+        EXPECT_EQ(l.produits, lus(r.produits));
+        EXPECT_EQ(l.catalyseurs, lus({r.nomEnzyme}));
+        std::vector<std::string> attendus;
+        std::set<std::string> vus;
+        for (const auto* liste : {&r.inhibiteursB, &r.inhibiteursA}) {
+            for (const Inhibiteur& i : *liste) {
+                if (vus.insert(i.nom).second) attendus.push_back(i.nom);
+            }
+        }
+        EXPECT_EQ(l.inhibiteurs, lus(attendus));
+    }
+}
+
+}  // namespace
