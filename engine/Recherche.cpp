@@ -1,6 +1,7 @@
 #include "Recherche.h"
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -260,7 +261,7 @@ ListeAmont Recherche::rechercheAmont(const std::vector<std::string>& noms,
             liens.insert(liens.end(), reactions.begin(), reactions.end());
         }
         if (calcul->first.size() > 1) {
-            std::sort(liens.begin(), liens.end());
+            std::sort(liens.begin(), liens.end(), std::less<Reaction*>());
             liens.erase(std::unique(liens.begin(), liens.end()), liens.end());
         }
         calcul->second = ListeAmont(std::make_shared<const std::vector<Reaction*>>(std::move(liens)));

@@ -78,15 +78,21 @@ public:
     void rechercheInhibitions_2(const EnsembleNoms& potentielsEntrees,
                                 const EnsembleNoms& potentielsSorties);
 
+    // Writes "Ligne ignoree dans la banque d'inhibitions: " and the line on
+    // the standard error stream, unless the line at that offset of the
+    // inhibition bank was already reported in this run. Later readers of the
+    // bank (the assembly) report through it too, so a line is reported once.
+    void signalerLigneInhibitions(std::size_t position, std::string_view texte);
+
 private:
     struct LigneBanque;
 
-    // Records of one side: the index of each record's name in its list, and
-    // the amont lists computed in the current pass, keyed by the indices of
-    // the records they unite.
     struct HachageIndices {
         std::size_t operator()(const std::vector<std::size_t>& indices) const;
     };
+    // Records of one side: the index of each record's name in its list, and
+    // the amont lists computed in the current pass, keyed by the indices of
+    // the records they unite.
     struct SuiviMetabolites {
         std::unordered_map<std::string, std::size_t> positions;
         std::unordered_map<std::vector<std::size_t>, ListeAmont, HachageIndices> amontCalcules;
@@ -113,10 +119,9 @@ private:
                               const std::vector<Metabolite>& metabolites,
                               SuiviMetabolites& suivi);
 
-    // Writes the skip message of a reaction (inhibition) bank line the first
-    // time that line is skipped in this search.
+    // Writes the skip message of a reaction bank line the first time that
+    // line is skipped in this search.
     void signalerLigneReactions(const LigneBanque& ligne);
-    void signalerLigneInhibitions(std::size_t position, std::string_view texte);
 
     std::unordered_set<std::string> entreesRequete_;
     std::unordered_set<std::string> sortiesRequete_;

@@ -178,7 +178,8 @@ void Traitement::rechercheInhibition() {
     FluxTexte& banque = rechercheSource->requete->fluxInhibitions;
     std::string_view ligne;
     std::string_view champs[3];
-    while (banque.lireLigne(ligne)) {
+    std::size_t position = banque.position();
+    for (; banque.lireLigne(ligne); position = banque.position()) {
         if (!troisPremiersChamps(ligne, champs)) continue;
         auto cible = parNumeroEC.find(champs[0]);
         if (cible == parNumeroEC.end() || metabolites.count(champs[2]) == 0) continue;
@@ -189,7 +190,8 @@ void Traitement::rechercheInhibition() {
         try {
             inhibiteur = Inhibiteur(colonnes);
         } catch (const LigneInvalide&) {
-            std::cerr << "Ligne ignoree dans la banque d'inhibitions: " + texte + "\n";
+            // Reported once per run, also when the search met the line.
+            rechercheSource->signalerLigneInhibitions(position, texte);
             continue;
         }
 

@@ -26,6 +26,7 @@ struct Assemblage {
     std::unique_ptr<Traitement> traitement;
     std::string sortie;
     std::string erreurs;
+    std::string erreursRecherche;
 
     Assemblage(const std::vector<std::string>& reactions, std::vector<std::string> entrees,
                std::vector<std::string> sorties, int profondeur, bool inferieures = false) {
@@ -39,7 +40,9 @@ struct Assemblage {
     void inhibitions(const std::string& banque) { requete.fluxInhibitions.ecrire(banque); }
 
     Traitement& lancer() {
+        testing::internal::CaptureStderr();
         recherche = std::make_unique<Recherche>(requete);
+        erreursRecherche = testing::internal::GetCapturedStderr();
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         traitement = std::make_unique<Traitement>(*recherche);
@@ -169,13 +172,13 @@ TEST(Traitement, InhibiteursAttachesDepuisUneBanqueNonOrdonnee) {
         "\n"
         "E1\to1\n"
         "E1\to1\t\n"             // a final tab adds no field
-        "E1\to1\tA\tabc\t?\n"    // Ki neither "?" nor a number
+        "E1\to1\tZ\tabc\t?\n"    // Ki neither "?" nor a number
         "E10\to1\tM\t?\t?");     // last line without an end of line
     a.lancer();
 
     // The EC numbers in byte order, after the count.
     EXPECT_EQ(a.sortie, "Profondeur 1: 4\nE1\nE10\nE2\n");
-    EXPECT_EQ(a.erreurs, "Ligne ignoree dans la banque d'inhibitions: E1\to1\tA\tabc\t?\n");
+    EXPECT_EQ(a.erreurs, "Ligne ignoree dans la banque d'inhibitions: E1\to1\tZ\tabc\t?\n");
 
     auto noms = [](const std::vector<Inhibiteur>& liste) {
         std::vector<std::string> v;
@@ -201,6 +204,16 @@ TEST(Traitement, InhibiteursAttachesDepuisUneBanqueNonOrdonnee) {
     EXPECT_DOUBLE_EQ(e2o1.inhibiteursB[0].ki, 1.5);
     EXPECT_DOUBLE_EQ(e2o1.inhibiteursB[0].ic50, 100000.0);
     EXPECT_DOUBLE_EQ(e1.inhibiteursB[0].ic50, 2.0);
+}
+
+// A malformed inhibition line that both the search (its inhibitor is an input)
+// and the assembly read is reported once in the run.
+TEST(Traitement, LigneInvalideSignaleeUneSeuleFoisParExecution) {
+    Assemblage a({reaction("E1", "o1", "A", "Z")}, {"A"}, {"Z"}, 1);
+    a.inhibitions("E1\to1\tA\tabc\t?\n");
+    a.lancer();
+    EXPECT_EQ(a.erreursRecherche + a.erreurs,
+              "Ligne ignoree dans la banque d'inhibitions: E1\to1\tA\tabc\t?\n");
 }
 
 TEST(Traitement, InhibiteursDejaPortesRestentDevant) {
