@@ -13,6 +13,7 @@
 #ifdef RENACLE_GUI
 #include <FL/Fl.H>
 
+#include "antialiasing.h"
 #include "gui.h"
 #endif
 
@@ -52,6 +53,7 @@ int executionLigneDeCommande(int& argc, char** argv) {
 int main(int argc, char** argv) {
 #ifdef RENACLE_GUI
     if (argc <= 1) {
+        installerDessinAntialiase();
         RenacleGUI* fenetre = new RenacleGUI();
         fenetre->show();
         return Fl::run();

@@ -245,6 +245,8 @@ int marge(int largeur) { return std::abs(largeur) + 2; }
 
 class PiloteAntialiase : public PiloteNatif, private SurfaceAntialias {
 public:
+    explicit PiloteAntialiase(Fl_Graphics_Driver* remplace) : remplace_(remplace) {}
+
     using PiloteNatif::arc;
     using PiloteNatif::color;
 
@@ -281,11 +283,12 @@ public:
         const XPOINT* p = vertices();
         int x0 = p[0].x, y0 = p[0].y, x1 = p[0].x, y1 = p[0].y;
         for (int i = 0; i < n; ++i) {
-            sommets[static_cast<std::size_t>(i)] = PointAA{static_cast<int>(p[i].x), static_cast<int>(p[i].y)};
-            x0 = std::min(x0, static_cast<int>(p[i].x));
-            y0 = std::min(y0, static_cast<int>(p[i].y));
-            x1 = std::max(x1, static_cast<int>(p[i].x));
-            y1 = std::max(y1, static_cast<int>(p[i].y));
+            const PointAA sommet{static_cast<int>(p[i].x), static_cast<int>(p[i].y)};
+            sommets[static_cast<std::size_t>(i)] = sommet;
+            x0 = std::min(x0, sommet.x);
+            y0 = std::min(y0, sommet.y);
+            x1 = std::max(x1, sommet.x);
+            y1 = std::max(y1, sommet.y);
         }
         const int m = marge(largeur_);
         Portee portee(*this, x0 - m, y0 - m, x1 + m, y1 + m);
@@ -378,8 +381,11 @@ private:
         }
     }
 
-    int style_ = 0;     // the line style last set
-    int largeur_ = 0;   // the line width last set
+    // The toolkit's own driver of the display, which this one replaces: kept,
+    // as the toolkit created it.
+    [[maybe_unused]] Fl_Graphics_Driver* remplace_;
+    int style_ = 0;    // the line style last set
+    int largeur_ = 0;  // the line width last set
     ZonePixels* zone_ = nullptr;
 };
 
@@ -398,8 +404,8 @@ void installerDessinAntialiase() {
         return;
     }
     // Never deleted: the display keeps using it until the program ends.
-    piloteInstalle = new PiloteAntialiase;
     Fl_Display_Device* ecran = Fl_Display_Device::display_device();
+    piloteInstalle = new PiloteAntialiase(ecran->driver());
     ecran->driver(piloteInstalle);
     if (Fl_Surface_Device::surface() == ecran) {
         ecran->set_current();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <utility>
@@ -17,12 +18,12 @@ namespace {
 const CouleurRGB BLANC{255, 255, 255};
 const CouleurRGB NOIR{0, 0, 0};
 
-// The pixels of an image that differ from its background, by position.
-std::map<std::pair<int, int>, CouleurRGB> changes(ImageAntialias& image, CouleurRGB fond = BLANC) {
+// The pixels of an image that are no longer white, by position.
+std::map<std::pair<int, int>, CouleurRGB> changes(ImageAntialias& image) {
     std::map<std::pair<int, int>, CouleurRGB> resultat;
     for (int y = 0; y < image.hauteur; ++y) {
         for (int x = 0; x < image.largeur; ++x) {
-            if (image.pixel(x, y) != fond) {
+            if (image.pixel(x, y) != BLANC) {
                 resultat[{x, y}] = image.pixel(x, y);
             }
         }
@@ -102,6 +103,45 @@ TEST_F(Antialiasing, DiagonalSegmentHasBlendedNeighbours) {
     EXPECT_EQ(changes(image), attendu);
 }
 
+TEST_F(Antialiasing, SlopedSegmentBlendsByDistanceToTheLine) {
+    struct Segment {
+        int x0, y0, x1, y1;
+    };
+    const std::vector<Segment> segments = {
+        {1, 1, 12, 4}, {1, 1, 4, 12}, {12, 1, 1, 8}, {1, 1, 4, 3}, {2, 11, 13, 1}, {3, 10, 5, 1}};
+    for (const Segment& s : segments) {
+        SCOPED_TRACE(::testing::Message() << s.x0 << ',' << s.y0 << " to " << s.x1 << ',' << s.y1);
+        ImageAntialias image(16, 14, BLANC);
+        image.epaisseur = 1;
+        current_r = current_g = current_b = 0;
+        drawAAline(image, s.x0, s.y0, s.x1, s.y1);
+        const double dx = s.x1 - s.x0;
+        const double dy = s.y1 - s.y0;
+        const double longueur = std::sqrt(dx * dx + dy * dy);
+        auto distance = [&](int x, int y) {
+            return std::fabs((x - s.x0) * dy - (y - s.y0) * dx) / longueur;
+        };
+        // At width 1 a pixel's intensity is its distance to the ideal line.
+        const auto dessin = changes(image);
+        for (const auto& p : dessin) {
+            const double attendu = 255.0 * distance(p.first.first, p.first.second);
+            EXPECT_NEAR(p.second.r, attendu, 1.0) << "pixel " << p.first.first << ',' << p.first.second;
+        }
+        // Every pixel alongside the segment and nearer than 1 to its line
+        // is drawn; both ends are in the pen colour.
+        for (int y = 0; y < image.hauteur; ++y) {
+            for (int x = 0; x < image.largeur; ++x) {
+                const double t = ((x - s.x0) * dx + (y - s.y0) * dy) / (longueur * longueur);
+                if (t >= 0 && t <= 1 && distance(x, y) < 0.999) {
+                    EXPECT_EQ(dessin.count({x, y}), 1u) << "pixel " << x << ',' << y;
+                }
+            }
+        }
+        EXPECT_EQ(image.pixel(s.x0, s.y0), NOIR);
+        EXPECT_EQ(image.pixel(s.x1, s.y1), NOIR);
+    }
+}
+
 TEST_F(Antialiasing, SegmentWithCoincidingEndsPlotsOnePixel) {
     const std::vector<std::pair<int, unsigned char>> cas = {{0, 127}, {1, 0}, {2, 0}, {3, 0}};
     for (const auto& c : cas) {
@@ -118,10 +158,11 @@ TEST_F(Antialiasing, EllipseFillsItsBoxSymmetrically) {
     struct Boite {
         int x, y, w, h;
     };
-    // A circle, odd sizes, flat ellipses (the second reaching its tips only
-    // after the main loop), a tall one and the smallest box.
+    // A circle, odd sizes, flat ellipses, a tall one, the smallest box, and
+    // one a pixel wide, whose top and bottom are reached after the main walk.
     const std::vector<Boite> boites = {{1, 1, 10, 10}, {1, 1, 11, 9}, {1, 2, 22, 3},
-                                       {1, 3, 22, 1},  {1, 1, 4, 16}, {1, 1, 1, 1}};
+                                       {1, 3, 22, 1},  {1, 1, 4, 16}, {1, 1, 1, 1},
+                                       {2, 1, 1, 12}};
     for (const Boite& b : boites) {
         SCOPED_TRACE(::testing::Message() << "box " << b.x << ' ' << b.y << ' ' << b.w << ' ' << b.h);
         ImageAntialias image(28, 20, BLANC);
@@ -160,6 +201,43 @@ TEST_F(Antialiasing, EllipseFillsItsBoxSymmetrically) {
         EXPECT_LT(plusSombre(b.x + b.w, b.y, b.x + b.w, b.y + b.h), 128);
         EXPECT_LT(plusSombre(b.x, b.y, b.x + b.w, b.y), 128);
         EXPECT_LT(plusSombre(b.x, b.y + b.h, b.x + b.w, b.y + b.h), 128);
+    }
+}
+
+TEST_F(Antialiasing, CircleBlendsByDistanceToTheCircle) {
+    for (int rayon : {3, 10, 37}) {
+        const int cote = 2 * rayon + 6;
+        ImageAntialias image(cote, cote, BLANC);
+        image.couleur = NOIR;
+        drawAAellipse(image, 3, 3, 2 * rayon, 2 * rayon);
+        // Pixels nearer than 1 to the circle are drawn, about at their
+        // distance to it as intensity; the others are left alone.
+        for (int y = 0; y < cote; ++y) {
+            for (int x = 0; x < cote; ++x) {
+                const double d = std::fabs(std::hypot(x - 3 - rayon, y - 3 - rayon) - rayon);
+                SCOPED_TRACE(::testing::Message() << "radius " << rayon << " pixel " << x << ',' << y);
+                if (d < 0.95) {
+                    EXPECT_NEAR(image.pixel(x, y).r / 255.0, d, 0.1);
+                } else if (d > 1.05) {
+                    EXPECT_EQ(image.pixel(x, y), BLANC);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(Antialiasing, FlatEllipseTipsAreHalfBlends) {
+    // A box one pixel high starts at its tips, where the error term is w²
+    // and the tip's scale is 1 / (2 w²).
+    for (int w : {3, 10, 22}) {
+        ImageAntialias image(28, 8, BLANC);
+        image.couleur = NOIR;
+        drawAAellipse(image, 2, 3, w, 1);
+        for (int x : {2, 2 + w}) {
+            for (int y : {3, 4}) {
+                EXPECT_EQ(image.pixel(x, y), gris(127)) << "width " << w << " pixel " << x << ',' << y;
+            }
+        }
     }
 }
 

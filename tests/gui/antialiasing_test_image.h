@@ -2,6 +2,7 @@
 // An image in memory on which the anti-aliased drawing runs in the tests: its
 // pixels, a pen like the toolkit's, and a journal of what it asked of the
 // toolkit's own drawing.
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,3 +61,8 @@ private:
         journal.push_back(texte);
     }
 };
+
+// How the tests print a colour.
+inline void PrintTo(const CouleurRGB& c, std::ostream* os) {
+    *os << '(' << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ')';
+}

@@ -1,7 +1,8 @@
 // The anti-aliasing graphics driver on a real X display: a polyline, a closed
 // loop, a full circle and a pie drawn through the toolkit's calls into an
 // offscreen and into a window must give, pixel for pixel, what the same
-// drawing gives on an image in memory.
+// drawing gives on an image in memory; and so must the visible part of a
+// window partly off the screen.
 #include <gtest/gtest.h>
 
 #include <FL/Fl.H>
@@ -9,6 +10,7 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <vector>
 
@@ -43,8 +45,9 @@ void verifierCouleur(Fl_Color donnee) {
     EXPECT_EQ(fl_color(), fl_rgb_color(c.r, c.g, c.b));
 }
 
-// The scene, on a white background. Without anti-aliasing only the pie's
-// filled inside is drawn.
+// The scene, on a white background: a polyline, a closed loop, a full circle,
+// a pie and an ellipse. Without anti-aliasing only the pie's filled inside is
+// drawn.
 void dessinerScene(bool toutesLesFormes) {
     fl_color(FL_WHITE);
     fl_rectf(0, 0, LARGEUR, HAUTEUR);
@@ -77,6 +80,9 @@ void dessinerScene(bool toutesLesFormes) {
     fl_pie(10, 50, 34, 30, 20, 250);
     if (toutesLesFormes) {
         verifierCouleur(FL_DARK_MAGENTA);
+        fl_color(FL_BLACK);
+        drawAAellipse(60, 45, 50, 40);
+        verifierCouleur(FL_BLACK);
     }
     fl_line_style(0);
 }
@@ -102,6 +108,8 @@ std::vector<unsigned char> sceneEnMemoire(const std::vector<unsigned char>& fond
     image.epaisseur = 0;
     image.couleur = rgb(FL_DARK_MAGENTA);
     pieAA(image, 10, 50, 34, 30, 20, 250);
+    image.couleur = rgb(FL_BLACK);
+    drawAAellipse(image, 60, 45, 50, 40);
 
     std::vector<unsigned char> octets;
     for (const CouleurRGB& c : image.pixels) {
@@ -178,6 +186,77 @@ TEST(AntialiasingX11, DriverDrawsLikeTheImageInMemory) {
     fl_read_image(dansFenetre.data(), 0, 0, LARGEUR, HAUTEUR);
     fenetre.hide();
     EXPECT_EQ(pixelsDifferents(dansFenetre, attendu), 0u);
+}
+
+// A window partly off the screen, whose pixels the server refuses to read as
+// one rectangle: its visible part is drawn as on the image in memory.
+class FenetreDecalee : public Fl_Window {
+public:
+    FenetreDecalee() : Fl_Window(0, 0, 100, 60) { end(); }
+    void draw() override {
+        fl_color(FL_WHITE);
+        fl_rectf(0, 0, w(), h());
+        fl_color(FL_BLACK);
+        fl_line_style(FL_SOLID, 1);
+        fl_begin_line();
+        fl_vertex(2, 20);
+        fl_vertex(97, 40);
+        fl_end_line();
+        fl_arc(5, 5, 90, 50, 0, 360);
+        fl_line_style(0);
+        dessinee = true;
+    }
+    bool dessinee = false;
+};
+
+TEST(AntialiasingX11, WindowPartlyOffTheScreen) {
+    if (!ecranDisponible()) {
+        GTEST_SKIP() << "no X display";
+    }
+    installerDessinAntialiase();
+    fl_open_display();
+    fl_antialiasing(true);
+
+    FenetreDecalee fenetre;
+    fenetre.border(0);
+    fenetre.show();
+    while (!fenetre.dessinee) {
+        Fl::wait(0.1);
+    }
+    XMoveWindow(fl_display, fl_xid(&fenetre), -50, 10);
+    XSync(fl_display, False);
+    Fl::wait(0.1);
+    fenetre.dessinee = false;
+    fenetre.redraw();
+    while (!fenetre.dessinee) {
+        Fl::wait(0.1);
+    }
+    XSync(fl_display, False);
+
+    ImageAntialias attendu(100, 60, CouleurRGB{255, 255, 255});
+    attendu.epaisseur = 1;
+    beginAA(attendu);
+    endLineAA(attendu, {{2, 20}, {97, 40}});
+    arcAA(attendu, 5, 5, 90, 50, 0, 360);
+
+    // The visible half, read straight from the server (a 24-bit true-colour
+    // screen, as Xvfb's default one).
+    XImage* visible = XGetImage(fl_display, fl_xid(&fenetre), 50, 0, 50, 60, AllPlanes, ZPixmap);
+    ASSERT_NE(visible, nullptr);
+    ASSERT_EQ(visible->depth, 24);
+    int differents = 0;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 50; x < 100; ++x) {
+            const CouleurRGB c = attendu.pixel(x, y);
+            const unsigned long pixel = XGetPixel(visible, x - 50, y);
+            const CouleurRGB lu{static_cast<unsigned char>(pixel >> 16), static_cast<unsigned char>(pixel >> 8),
+                                static_cast<unsigned char>(pixel)};
+            differents += c != lu;
+        }
+    }
+    XDestroyImage(visible);
+    fenetre.hide();
+    EXPECT_EQ(differents, 0);
 }
 
 }  // namespace
