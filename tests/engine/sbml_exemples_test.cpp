@@ -7,9 +7,6 @@
 // Every SBML document is also read back with libSBML (program lecteur_sbml)
 // and compared with the reaction list of the same run.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -20,9 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "sbml_lu.h"
 #include "support.h"
-
-extern char** environ;
 
 namespace {
 
@@ -68,81 +64,9 @@ std::string attendu(const std::string& nom, const std::string& produit, const st
 // ---------------------------------------------------------------------------
 // The SBML document as libSBML reads it.
 
-struct ReactionLue {
-    std::string id;
-    bool reversible = false;
-    std::vector<std::string> reactifs;  // species names
-    std::vector<std::string> produits;
-    std::vector<std::string> catalyseurs;  // SBO:0000460
-    std::vector<std::string> inhibiteurs;  // SBO:0000020
-};
-
-struct DocumentLu {
-    std::vector<std::string> erreurs;  // XML or fatal errors
-    std::string modele;
-    std::vector<std::pair<std::string, std::string>> especes;  // id, name, in document order
-    std::vector<ReactionLue> reactions;
-};
-
-std::string dehex(const std::string& champ) {
-    std::string texte;
-    for (std::size_t k = 1; k + 1 < champ.size(); k += 2) {
-        texte += static_cast<char>(std::stoi(champ.substr(k, 2), nullptr, 16));
-    }
-    return texte;
-}
-
-DocumentLu lireSbml(const std::string& fichier) {
-    const std::string sortie = essai::repertoireTemporaire() + "/lecture";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::string programme = RENACLE_LECTEUR_SBML;
-    std::string argument = fichier;
-    char* argv[] = {programme.data(), argument.data(), nullptr};
-    pid_t pid = 0;
-    const int lance = posix_spawn(&pid, programme.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (lance != 0) throw std::runtime_error("cannot start lecteur_sbml");
-    int etat = 0;
-    waitpid(pid, &etat, 0);
-    if (!WIFEXITED(etat) || WEXITSTATUS(etat) != 0) throw std::runtime_error("lecteur_sbml failed");
-
-    DocumentLu document;
-    std::map<std::string, std::string> noms;  // id -> name
-    for (const std::string& ligne : lignes(essai::lireFichier(sortie))) {
-        std::istringstream champs(ligne);
-        std::string genre, a, b, c, d;
-        champs >> genre >> a >> b >> c >> d;
-        if (genre == "erreur") {
-            if (b == "1" || c == "1") document.erreurs.push_back(a + " " + dehex(d));
-        } else if (genre == "modele") {
-            document.modele = dehex(a);
-        } else if (genre == "espece") {
-            document.especes.emplace_back(dehex(a), dehex(b));
-            noms[dehex(a)] = dehex(b);
-        } else if (genre == "reaction") {
-            document.reactions.emplace_back();
-            document.reactions.back().id = dehex(a);
-            document.reactions.back().reversible = b == "1";
-        } else {
-            const std::string nom = noms.at(dehex(a));
-            ReactionLue& reaction = document.reactions.back();
-            if (genre == "reactif") {
-                reaction.reactifs.push_back(nom);
-            } else if (genre == "produit") {
-                reaction.produits.push_back(nom);
-            } else if (dehex(b) == "SBO:0000460") {
-                reaction.catalyseurs.push_back(nom);
-            } else if (dehex(b) == "SBO:0000020") {
-                reaction.inhibiteurs.push_back(nom);
-            } else {
-                ADD_FAILURE() << "modifier without a known sboTerm: " << ligne;
-            }
-        }
-    }
-    return document;
-}
+using essai::DocumentLu;
+using essai::lireSbml;
+using essai::ReactionLue;
 
 // One line of the reaction list file.
 struct LigneListe {

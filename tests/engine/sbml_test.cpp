@@ -2,9 +2,6 @@
 // names hold, and the species, reactions, reactants, products and modifiers
 // of the network. libSBML runs in the program lecteur_sbml.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <map>
@@ -18,88 +15,14 @@
 #include "Reaction.h"
 #include "ecritureReseau.h"
 #include "fonctions.h"
+#include "sbml_lu.h"
 #include "support.h"
-
-extern char** environ;
 
 namespace {
 
-struct ReactionLue {
-    std::string id;
-    bool reversible = false;
-    std::vector<std::string> reactifs;     // species names
-    std::vector<std::string> produits;
-    std::vector<std::string> catalyseurs;  // SBO:0000460
-    std::vector<std::string> inhibiteurs;  // SBO:0000020
-};
-
-struct DocumentLu {
-    std::vector<std::string> erreursXml;  // XML or fatal errors
-    std::string modele;
-    std::map<std::string, std::string> especes;  // id -> name
-    std::vector<ReactionLue> reactions;
-};
-
-std::string dehex(const std::string& champ) {
-    std::string texte;
-    for (std::size_t k = 1; k + 1 < champ.size(); k += 2) {
-        texte += static_cast<char>(std::stoi(champ.substr(k, 2), nullptr, 16));
-    }
-    return texte;
-}
-
-DocumentLu lireSbml(const std::string& fichier) {
-    const std::string sortie = essai::repertoireTemporaire() + "/lecture";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::string programme = RENACLE_LECTEUR_SBML;
-    std::string argument = fichier;
-    char* argv[] = {programme.data(), argument.data(), nullptr};
-    pid_t pid = 0;
-    const int lance = posix_spawn(&pid, programme.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (lance != 0) throw std::runtime_error("cannot start lecteur_sbml");
-    int etat = 0;
-    waitpid(pid, &etat, 0);
-    if (!WIFEXITED(etat) || WEXITSTATUS(etat) != 0) throw std::runtime_error("lecteur_sbml failed");
-
-    DocumentLu document;
-    std::vector<std::pair<std::string, std::string>> modificateurs;  // of the current reaction
-    std::istringstream lignes(essai::lireFichier(sortie));
-    std::string ligne;
-    while (std::getline(lignes, ligne)) {
-        std::istringstream champs(ligne);
-        std::string genre, a, b, c, d;
-        champs >> genre >> a >> b >> c >> d;
-        if (genre == "erreur") {
-            if (b == "1" || c == "1") document.erreursXml.push_back(a + " " + dehex(d));
-        } else if (genre == "modele") {
-            document.modele = dehex(a);
-        } else if (genre == "espece") {
-            document.especes[dehex(a)] = dehex(b);
-        } else if (genre == "reaction") {
-            document.reactions.emplace_back();
-            document.reactions.back().id = dehex(a);
-            document.reactions.back().reversible = b == "1";
-        } else {
-            const std::string nom = document.especes.at(dehex(a));
-            ReactionLue& reaction = document.reactions.back();
-            if (genre == "reactif") {
-                reaction.reactifs.push_back(nom);
-            } else if (genre == "produit") {
-                reaction.produits.push_back(nom);
-            } else if (dehex(b) == "SBO:0000460") {
-                reaction.catalyseurs.push_back(nom);
-            } else if (dehex(b) == "SBO:0000020") {
-                reaction.inhibiteurs.push_back(nom);
-            } else {
-                ADD_FAILURE() << "modifier without a known sboTerm: " << ligne;
-            }
-        }
-    }
-    return document;
-}
+using essai::DocumentLu;
+using essai::lireSbml;
+using essai::ReactionLue;
 
 std::vector<Inhibiteur> inhibiteurs(const std::vector<std::string>& noms) {
     std::vector<Inhibiteur> liste;
@@ -146,9 +69,9 @@ TEST(LectureSbml, ExempleTravaille) {
     ASSERT_TRUE(ecrire(reactions, fichier));
     const DocumentLu document = lireSbml(fichier);
 
-    EXPECT_EQ(document.erreursXml, std::vector<std::string>{});
+    EXPECT_EQ(document.erreurs, std::vector<std::string>{});
     EXPECT_EQ(document.modele, fichier);
-    EXPECT_EQ(document.especes, (std::map<std::string, std::string>{
+    EXPECT_EQ(document.nomParId, (std::map<std::string, std::string>{
                                     {"s1", "E1"}, {"s2", "A"}, {"s3", "B"},
                                     {"s4", "P"}, {"s5", "I"}, {"s6", "E2"}}));
     ASSERT_EQ(document.reactions.size(), 1u);
@@ -166,8 +89,8 @@ TEST(LectureSbml, ReseauVide) {
     const std::string fichier = essai::repertoireTemporaire() + "/vide.xml";
     ASSERT_TRUE(ecrire(reactions, fichier));
     const DocumentLu document = lireSbml(fichier);
-    EXPECT_EQ(document.erreursXml, std::vector<std::string>{});
-    EXPECT_TRUE(document.especes.empty());
+    EXPECT_EQ(document.erreurs, std::vector<std::string>{});
+    EXPECT_TRUE(document.nomParId.empty());
     EXPECT_TRUE(document.reactions.empty());
 }
 
@@ -217,7 +140,7 @@ TEST(LectureSbml, NomsQuelconques) {
     ASSERT_TRUE(ecrire(reactions, fichier));
     const DocumentLu document = lireSbml(fichier);
 
-    EXPECT_EQ(document.erreursXml, std::vector<std::string>{});
+    EXPECT_EQ(document.erreurs, std::vector<std::string>{});
     EXPECT_EQ(document.modele, dossier.substr(0, dossier.size() - 1) + "\xC3\xA9/r\"'>.xml");
 
     std::set<std::string> distincts;
@@ -228,7 +151,7 @@ TEST(LectureSbml, NomsQuelconques) {
         for (const Inhibiteur& i : r.inhibiteursA) distincts.insert(i.nom);
         for (const Inhibiteur& i : r.inhibiteursB) distincts.insert(i.nom);
     }
-    EXPECT_EQ(document.especes.size(), distincts.size());
+    EXPECT_EQ(document.nomParId.size(), distincts.size());
 
     const auto lus = [&lu](const std::vector<std::string>& liste) {
         std::vector<std::string> resultat;
