@@ -268,7 +268,13 @@ void boiteErreur(const char* format, ...) {
     if (texte.empty() || texte.back() != '\n') std::cerr << '\n';
     std::cerr.flush();
 
-    std::string affiche = texte;
+    // The box's label would read an "@" as the start of a symbol and drop the
+    // rest of the word; "@@" shows one "@".
+    std::string affiche;
+    for (char c : texte) {
+        if (c == '@') affiche += '@';
+        affiche += c;
+    }
     while (!affiche.empty() && (affiche.back() == '\n' || affiche.back() == '\r')) affiche.pop_back();
     fl_alert("%s", affiche.c_str());
 }

@@ -92,4 +92,36 @@ TEST(EcritureListe, FichierImpossibleAEcrire) {
     EXPECT_FALSE(essai::existe(absent));
 }
 
+// From the command line a list file that is not written whole is reported on
+// standard output and makes the status 1; the network file and the summary
+// are still written.
+TEST(EcritureListe, LigneDeCommandeStatutSelonLaListe) {
+    const std::string dossier = essai::repertoireTemporaire();
+    essai::ecrireFichier(dossier + "/r.tsv", "1.1.1.1\tE\tO\tX\tY\tr\t?\t?\t7\n");
+    essai::ecrireFichier(dossier + "/i.tsv", "");
+    struct Cas {
+        std::string liste;
+        int statut;
+    };
+    const Cas cas[] = {
+        {dossier + "/liste.tsv", 0},
+        {dossier + "/absent/liste.tsv", 1},
+        {"/dev/full", 1},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.liste);
+        const essai::Resultat resultat =
+            essai::lancer({"-in", "X", "-out", "Y", "-br", "r.tsv", "-bi", "i.tsv", "-p", "1", "-o",
+                           "reseau.xml", "-l", c.liste},
+                          dossier);
+        EXPECT_EQ(resultat.statut, c.statut);
+        const std::string message = "Impossible d'ecrire dans le fichier " + c.liste + "\n";
+        EXPECT_EQ(resultat.sortie.find(message) != std::string::npos, c.statut == 1) << resultat.sortie;
+        EXPECT_NE(resultat.sortie.find("Nombre de reactions finales: 1\n"), std::string::npos);
+        EXPECT_EQ(resultat.erreurs, "");
+        EXPECT_NE(essai::lireFichier(dossier + "/reseau.xml").find("<sbml"), std::string::npos);
+    }
+    EXPECT_EQ(essai::lireFichier(dossier + "/liste.tsv"), "1.1.1.1\tE\tO\tX\tY\tr\t?\t?\t7\n");
+}
+
 }  // namespace

@@ -682,4 +682,73 @@ TEST_F(FenetreTest, ErrorBoxPrintsAndShowsTheMessage) {
     }
 }
 
+// The text of the open alert box as the toolkit draws it: the width and height
+// of its label measured with the label's symbols interpreted, as a box draws
+// them; then the box is closed.
+struct AlerteDessinee {
+    int largeur = -1;
+    int hauteur = -1;
+    Fl_Font police = FL_HELVETICA;
+    Fl_Fontsize taille = FL_NORMAL_SIZE;
+    int essais = 0;
+};
+
+void mesurerAlerte(void* donnees) {
+    AlerteDessinee* a = static_cast<AlerteDessinee*>(donnees);
+    Fl_Window* modale = Fl::modal();
+    if (modale == nullptr) {
+        if (++a->essais > 200) {
+            std::fprintf(stderr, "the alert box never opened\n");
+            std::_Exit(1);
+        }
+        Fl::repeat_timeout(0.05, mesurerAlerte, donnees);
+        return;
+    }
+    for (int i = 0; i < modale->children(); ++i) {
+        Fl_Box* boite = dynamic_cast<Fl_Box*>(modale->child(i));
+        if (boite && boite->label() && std::strlen(boite->label()) > 1) {
+            a->police = boite->labelfont();
+            a->taille = boite->labelsize();
+            fl_font(a->police, a->taille);
+            a->largeur = a->hauteur = 0;
+            fl_measure(boite->label(), a->largeur, a->hauteur, 1);
+        }
+    }
+    modale->hide();
+}
+
+// The error box shows a message whole, also one holding the toolkit's symbol
+// mark "@" (a bank path in a folder "user@host", say).
+TEST_F(FenetreTest, ErrorBoxShowsAnAtSignAsItIs) {
+    delete fenetre;
+    fenetre = new RenacleGUI();
+    ASSERT_EQ(&boiteErreur, Fl::error);
+    fenetre->show();
+    attendreAffichage();
+
+    const char* const messages[] = {
+        "/!\\ Impossible de lire le fichier /home/u@serveur/reactions.tsv\n",
+        "@debut du message",
+        "a@@b et c@d\nligne 2 @x",
+    };
+    for (const char* message : messages) {
+        SCOPED_TRACE(message);
+        Console console;
+        AlerteDessinee alerte;
+        Fl::add_timeout(0.05, mesurerAlerte, &alerte);
+        Fl::error("%s", message);
+        EXPECT_EQ(std::string(message) + (finitPar(message, "\n") ? "" : "\n"), console.erreurs.str());
+
+        std::string texte = message;
+        if (finitPar(texte, "\n")) texte.pop_back();
+        ASSERT_GE(alerte.largeur, 0) << "no message in the alert box";
+        fenetre->make_current();
+        fl_font(alerte.police, alerte.taille);
+        int largeur = 0, hauteur = 0;
+        fl_measure(texte.c_str(), largeur, hauteur, 0);
+        EXPECT_EQ(largeur, alerte.largeur);
+        EXPECT_EQ(hauteur, alerte.hauteur);
+    }
+}
+
 }  // namespace
