@@ -1,21 +1,18 @@
 #include "IndexReactions.h"
 
 #include <algorithm>
-#include <tuple>
+#include <functional>
+#include <string_view>
 #include <utility>
 
 #include "Reaction.h"
 
 namespace {
 
-// 64-bit FNV-1a of a byte string, then a final mix so that sums of hashes stay
-// well spread.
+// Hash of a byte string, mixed with a seed so that sums of hashes stay well
+// spread.
 std::uint64_t hacher(std::string_view texte, std::uint64_t graine) {
-    std::uint64_t h = 1469598103934665603ULL ^ graine;
-    for (unsigned char c : texte) {
-        h ^= c;
-        h *= 1099511628211ULL;
-    }
+    std::uint64_t h = std::hash<std::string_view>()(texte) ^ (graine * 0x9E3779B97F4A7C15ULL);
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdULL;
     h ^= h >> 33;
@@ -31,28 +28,45 @@ std::uint64_t hacherMultiensemble(const std::vector<std::string>& noms, std::uin
 
 }  // namespace
 
-bool IndexReactions::Cle::operator<(const Cle& autre) const {
-    return std::tie(numeroEC, origine, nbSubstrats, nbProduits) <
-           std::tie(autre.numeroEC, autre.origine, autre.nbSubstrats, autre.nbProduits);
+namespace {
+
+// The first eight bytes of a text, big-endian, zero-padded: when two prefixes
+// differ they order the texts as byte order does; when they are equal the
+// texts must be compared whole.
+std::uint64_t prefixe(std::string_view texte) {
+    std::uint64_t p = 0;
+    const std::size_t n = texte.size() < 8 ? texte.size() : 8;
+    for (std::size_t k = 0; k < n; ++k) {
+        p |= static_cast<std::uint64_t>(static_cast<unsigned char>(texte[k])) << (56 - 8 * k);
+    }
+    return p;
 }
 
-bool IndexReactions::Cle::operator==(const Cle& autre) const {
-    return nbSubstrats == autre.nbSubstrats && nbProduits == autre.nbProduits &&
-           numeroEC == autre.numeroEC && origine == autre.origine;
+// What the list order compares, with the prefixes of the texts at hand.
+struct Place {
+    std::uint64_t prefixeEC;
+    std::uint64_t prefixeOrigine;
+    const Reaction* reaction;
+    std::size_t rang;  // insertion rank: the newest comes first within a key
+};
+
+bool avant(const Place& a, const Place& b) {
+    if (a.prefixeEC != b.prefixeEC) return a.prefixeEC < b.prefixeEC;
+    const Reaction& x = *a.reaction;
+    const Reaction& y = *b.reaction;
+    if (const int c = x.numeroEC.compare(y.numeroEC); c != 0) return c < 0;
+    if (a.prefixeOrigine != b.prefixeOrigine) return a.prefixeOrigine < b.prefixeOrigine;
+    if (const int c = x.origine.compare(y.origine); c != 0) return c < 0;
+    if (x.substrats.size() != y.substrats.size()) return x.substrats.size() < y.substrats.size();
+    if (x.produits.size() != y.produits.size()) return x.produits.size() < y.produits.size();
+    return a.rang > b.rang;
 }
 
-std::size_t IndexReactions::HachageCle::operator()(const Cle& cle) const {
-    std::uint64_t h = hacher(cle.numeroEC, 5);
-    h = h * 31 + hacher(cle.origine, 6);
-    h = h * 31 + cle.nbSubstrats;
-    h = h * 31 + cle.nbProduits;
-    return static_cast<std::size_t>(h);
+std::size_t position(std::uint64_t signature, std::size_t masque) {
+    return static_cast<std::size_t>((signature * 0x9E3779B97F4A7C15ULL) >> 20) & masque;
 }
 
-IndexReactions::Cle IndexReactions::cle(const Reaction& reaction) {
-    return Cle{reaction.numeroEC, reaction.origine, reaction.substrats.size(),
-               reaction.produits.size()};
-}
+}  // namespace
 
 std::uint64_t IndexReactions::signature(const Reaction& reaction) {
     std::uint64_t h = hacher(reaction.numeroEC, 1);
@@ -63,32 +77,55 @@ std::uint64_t IndexReactions::signature(const Reaction& reaction) {
 }
 
 bool IndexReactions::contientEgale(const Reaction& reaction) const {
-    auto [debut, fin] = parSignature_.equal_range(signature(reaction));
-    for (auto it = debut; it != fin; ++it) {
-        if (!(*it->second != reaction)) return true;
-    }
-    return false;
+    return contientEgale(reaction, signature(reaction));
 }
 
-void IndexReactions::ajouter(Reaction* reaction) {
-    parCle_[cle(*reaction)].push_back(reaction);
-    parSignature_.emplace(signature(*reaction), reaction);
+bool IndexReactions::contientEgale(const Reaction& reaction, std::uint64_t s) const {
+    if (table_.empty()) return false;
+    const std::size_t masque = table_.size() - 1;
+    for (std::size_t k = position(s, masque);; k = (k + 1) & masque) {
+        const Entree& entree = table_[k];
+        if (entree.reaction == nullptr) return false;
+        if (entree.signature == s && !(*entree.reaction != reaction)) return true;
+    }
+}
+
+void IndexReactions::placer(const Entree& entree) {
+    const std::size_t masque = table_.size() - 1;
+    std::size_t k = position(entree.signature, masque);
+    while (table_[k].reaction != nullptr) k = (k + 1) & masque;
+    table_[k] = entree;
+}
+
+void IndexReactions::ajouter(Reaction* reaction) { ajouter(reaction, signature(*reaction)); }
+
+void IndexReactions::ajouter(Reaction* reaction, std::uint64_t s) {
+    if (2 * (taille_ + 1) > table_.size()) {
+        std::vector<Entree> ancienne;
+        ancienne.swap(table_);
+        table_.assign(ancienne.empty() ? 64 : 2 * ancienne.size(), Entree{});
+        for (const Entree& entree : ancienne) {
+            if (entree.reaction != nullptr) placer(entree);
+        }
+    }
+    placer(Entree{s, reaction});
+    reactions_.push_back(reaction);
     ++taille_;
 }
 
 std::vector<Reaction*> IndexReactions::ordre() const {
-    using Groupe = std::pair<const Cle, std::vector<Reaction*>>;
-    std::vector<const Groupe*> groupes;
-    groupes.reserve(parCle_.size());
-    for (const Groupe& groupe : parCle_) groupes.push_back(&groupe);
-    // Keys are distinct, so their order is strict.
-    std::sort(groupes.begin(), groupes.end(),
-              [](const Groupe* a, const Groupe* b) { return a->first < b->first; });
+    std::vector<Place> places;
+    places.reserve(reactions_.size());
+    for (std::size_t k = 0; k < reactions_.size(); ++k) {
+        const Reaction* r = reactions_[k];
+        places.push_back(Place{prefixe(r->numeroEC), prefixe(r->origine), r, k});
+    }
+    // Keys ascending, the newest first within a key: a strict order, since
+    // the ranks differ.
+    std::sort(places.begin(), places.end(), avant);
 
     std::vector<Reaction*> liste;
-    liste.reserve(taille_);
-    for (const Groupe* groupe : groupes) {
-        liste.insert(liste.end(), groupe->second.rbegin(), groupe->second.rend());
-    }
+    liste.reserve(places.size());
+    for (const Place& place : places) liste.push_back(reactions_[place.rang]);
     return liste;
 }

@@ -1,8 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class Reaction;
@@ -14,10 +12,10 @@ class Reaction;
 // (numeroEC, origine, number of substrates, number of products), the reactions
 // of one key newest first, and never holds two equal reactions (operator!=
 // false: same EC number, origine, substrate and product names as multisets).
-// The index keeps the reactions grouped by key (in a hash table: the keys are
-// sorted once, when the order is asked for) and a hash of each reaction's
-// equality class, so that the test and the insertion cost about O(1) instead
-// of O(list).
+// The index keeps the reactions in insertion order (they are sorted by key
+// once, when the order is asked for) and, in an open-addressing table, a hash
+// of each reaction's equality class, so that the test and the insertion cost
+// about O(1) instead of O(list), with one cache miss per test on large lists.
 //
 // The indexed reactions are referred to by address and must not move while
 // indexed; their EC number, origine and names must not change.
@@ -29,28 +27,26 @@ public:
     // Indexes the reaction as the newest of its key.
     void ajouter(Reaction* reaction);
 
+    // The same two with the reaction's hash computed once: equal reactions
+    // have equal signatures.
+    static std::uint64_t signature(const Reaction& reaction);
+    bool contientEgale(const Reaction& reaction, std::uint64_t signature) const;
+    void ajouter(Reaction* reaction, std::uint64_t signature);
+
     // The indexed reactions in list order.
     std::vector<Reaction*> ordre() const;
 
     std::size_t taille() const { return taille_; }
 
 private:
-    struct Cle {
-        std::string_view numeroEC;
-        std::string_view origine;
-        std::size_t nbSubstrats;
-        std::size_t nbProduits;
-        bool operator<(const Cle& autre) const;
-        bool operator==(const Cle& autre) const;
-    };
-    struct HachageCle {
-        std::size_t operator()(const Cle& cle) const;
+    struct Entree {
+        std::uint64_t signature = 0;
+        Reaction* reaction = nullptr;  // nullptr: a free slot
     };
 
-    static Cle cle(const Reaction& reaction);
-    static std::uint64_t signature(const Reaction& reaction);
+    void placer(const Entree& entree);
 
-    std::unordered_map<Cle, std::vector<Reaction*>, HachageCle> parCle_;  // oldest first within a key
-    std::unordered_multimap<std::uint64_t, Reaction*> parSignature_;
+    std::vector<Entree> table_;         // a power of two long, at most half full
+    std::vector<Reaction*> reactions_;  // insertion order
     std::size_t taille_ = 0;
 };

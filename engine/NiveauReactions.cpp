@@ -1,18 +1,21 @@
 #include "NiveauReactions.h"
 
+#include <cstdint>
 #include <utility>
 
 int NiveauReactions::inserer(const Reaction& reaction) {
-    if (index_.contientEgale(reaction)) return 0;
+    const std::uint64_t signature = IndexReactions::signature(reaction);
+    if (index_.contientEgale(reaction, signature)) return 0;
     reactions_.push_back(reaction);
-    index_.ajouter(&reactions_.back());
+    index_.ajouter(&reactions_.back(), signature);
     return 1;
 }
 
 int NiveauReactions::inserer(Reaction&& reaction) {
-    if (index_.contientEgale(reaction)) return 0;
+    const std::uint64_t signature = IndexReactions::signature(reaction);
+    if (index_.contientEgale(reaction, signature)) return 0;
     reactions_.push_back(std::move(reaction));
-    index_.ajouter(&reactions_.back());
+    index_.ajouter(&reactions_.back(), signature);
     return 1;
 }
 

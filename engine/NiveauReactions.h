@@ -17,6 +17,9 @@ public:
     // The same, taking the reaction itself when it is admitted.
     int inserer(Reaction&& reaction);
 
+    // An equal reaction is held: inserting this one would be refused.
+    bool contientEgale(const Reaction& reaction) const { return index_.contientEgale(reaction); }
+
     // The reactions in list order; the level is left empty.
     std::vector<Reaction> extraire();
 

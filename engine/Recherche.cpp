@@ -77,6 +77,8 @@ bool EnsembleNoms::inserer(std::string_view nom) {
     if (contient(nom)) return false;
     noms_.emplace_back(nom);
     vues_.insert(noms_.back());
+    const std::size_t trace = empreinte(nom);
+    empreintes_[trace / 64] |= std::uint64_t{1} << (trace % 64);
     return true;
 }
 
@@ -144,6 +146,9 @@ void Recherche::rechercheReactions(int i) {
     // then are out of date.
     suiviEntrees_.amontCalcules.clear();
     suiviSorties_.amontCalcules.clear();
+    suiviEntrees_.instantanes.clear();
+    suiviSorties_.instantanes.clear();
+    liensDUnNiveau_ = i <= 1;
 
     const bool inhibees = requete->rechercheToutesInhibitions && i >= 0 &&
                           static_cast<std::size_t>(i) < inhibiteursEntrees.size() &&
@@ -173,6 +178,8 @@ void Recherche::rechercheReactions(int i) {
     indexInhibiteursSorties_.clear();
     suiviEntrees_.amontCalcules.clear();
     suiviSorties_.amontCalcules.clear();
+    suiviEntrees_.instantanes.clear();
+    suiviSorties_.instantanes.clear();
     flux.rembobiner();
 }
 
@@ -209,6 +216,8 @@ void Recherche::rechercheReactionEntrees(LigneBanque& ligne, const EnsembleNoms&
     std::optional<Reaction> reaction =
         lireReaction(ligne.toutes(), [&] { signalerLigneReactions(ligne); });
     if (!reaction || !reactionValide(*reaction)) return;
+    // Refused anyway: the links need not be computed.
+    if (niveau.contientEgale(*reaction)) return;
     reaction->amont = rechercheAmont(reaction->substrats, metabolitesEntrees, suiviEntrees_);
     insertReaction(niveau, std::move(*reaction));
 }
@@ -219,6 +228,8 @@ void Recherche::rechercheReactionSorties(LigneBanque& ligne, const EnsembleNoms&
     std::optional<Reaction> reaction =
         lireReaction(ligne.toutes(), [&] { signalerLigneReactions(ligne); });
     if (!reaction || !reactionValide(*reaction)) return;
+    // Refused anyway: the links need not be computed.
+    if (niveau.contientEgale(*reaction)) return;
     reaction->amont = rechercheAmont(reaction->produits, metabolitesSorties, suiviSorties_);
     insertReaction(niveau, std::move(*reaction));
 }
@@ -254,7 +265,20 @@ ListeAmont Recherche::rechercheAmont(const std::vector<std::string>& noms,
                           enregistrements.end());
 
     auto [calcul, nouveau] = suivi.amontCalcules.try_emplace(std::move(enregistrements));
-    if (nouveau) {
+    if (nouveau && liensDUnNiveau_) {
+        if (suivi.instantanes.size() < metabolites.size()) suivi.instantanes.resize(metabolites.size());
+        std::vector<ListeAmont::Composante> composantes;
+        composantes.reserve(calcul->first.size());
+        for (std::size_t indice : calcul->first) {
+            ListeAmont::Composante& instantane = suivi.instantanes[indice];
+            if (!instantane) {
+                const std::set<Reaction*>& reactions = metabolites[indice].reactions;
+                instantane = std::make_shared<const std::vector<Reaction*>>(reactions.begin(), reactions.end());
+            }
+            composantes.push_back(instantane);
+        }
+        calcul->second = ListeAmont(std::move(composantes));
+    } else if (nouveau) {
         std::vector<Reaction*> liens;
         for (std::size_t indice : calcul->first) {
             const std::set<Reaction*>& reactions = metabolites[indice].reactions;
@@ -346,18 +370,21 @@ void Recherche::rechercheReactionsInhibees(int i, LigneBanque& ligne,
 void Recherche::rechercheReactionsInhibees(LigneBanque& ligne,
                                            const std::vector<Inhibiteur>& inhibiteurs,
                                            const IndexEC& index, NiveauReactions& niveau) {
+    if (index.empty()) return;
     const std::string_view numeroEC = ligne.colonnes[0];
     const auto trouve = index.find(numeroEC);
     if (trouve == index.end()) return;
-    std::vector<Inhibiteur> memeOrigine;
-    std::vector<Inhibiteur> autreOrigine;
-    estInhibee(numeroEC, ligne.colonnes[2], inhibiteurs, trouve->second, memeOrigine, autreOrigine);
-    if (memeOrigine.empty() && autreOrigine.empty()) return;
-    // The inhibitors of the reaction's own origine make its first list.
+    // Every inhibitor indexed under the line's EC number has that EC number.
+    if (trouve->second.empty()) return;
     std::optional<Reaction> reaction =
-        lireReaction(ligne.toutes(), [&] { signalerLigneReactions(ligne); },
-                     std::move(memeOrigine), std::move(autreOrigine));
-    if (reaction) insertReaction(niveau, std::move(*reaction));
+        lireReaction(ligne.toutes(), [&] { signalerLigneReactions(ligne); });
+    // A reaction that the level would refuse does not need its inhibitors
+    // copied: an EC number can have thousands of them.
+    if (!reaction || niveau.contientEgale(*reaction)) return;
+    // The inhibitors of the reaction's own origine make its first list.
+    estInhibee(numeroEC, ligne.colonnes[2], inhibiteurs, trouve->second, reaction->inhibiteursA,
+               reaction->inhibiteursB);
+    insertReaction(niveau, std::move(*reaction));
 }
 
 void Recherche::signalerLigneReactions(const LigneBanque& ligne) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -20,12 +21,33 @@ class EnsembleNoms {
 public:
     // True when the name was not in the set yet.
     bool inserer(std::string_view nom);
-    bool contient(std::string_view nom) const { return vues_.count(nom) != 0; }
+    bool contient(std::string_view nom) const {
+        const std::size_t trace = empreinte(nom);
+        if ((empreintes_[trace / 64] >> (trace % 64) & 1) == 0) return false;
+        return vues_.count(nom) != 0;
+    }
     std::size_t taille() const { return vues_.size(); }
 
 private:
+    // A few bits of each name (its length, its first and last bytes): a name
+    // whose bit is clear is not in the set, which spares most lookups when the
+    // set is small. Every bank item is tested, so this is the hot path.
+    static std::size_t empreinte(std::string_view nom) {
+        std::uint32_t debut = 0;
+        std::uint32_t fin = 0;
+        const std::size_t n = nom.size() < 4 ? nom.size() : 4;
+        for (std::size_t k = 0; k < n; ++k) {
+            debut = debut << 8 | static_cast<unsigned char>(nom[k]);
+            fin = fin << 8 | static_cast<unsigned char>(nom[nom.size() - 1 - k]);
+        }
+        const std::uint64_t h = (debut * 0x9E3779B1ULL) ^ (fin * 0x85EBCA77ULL) ^ (nom.size() * 0xC2B2AE3DULL);
+        return static_cast<std::size_t>((h ^ (h >> 29)) & (BITS - 1));
+    }
+    static constexpr std::size_t BITS = 1 << 14;
+
     std::deque<std::string> noms_;  // owns the texts; a deque never moves them
     std::unordered_set<std::string_view> vues_;
+    std::uint64_t empreintes_[BITS / 64] = {};
 };
 
 // The level-by-level search: level i of the input side holds the valid
@@ -96,6 +118,9 @@ private:
     struct SuiviMetabolites {
         std::unordered_map<std::string, std::size_t> positions;
         std::unordered_map<std::vector<std::size_t>, ListeAmont, HachageIndices> amontCalcules;
+        // Per record, its reaction set as a list, made in the current pass
+        // when an amont list first unites it.
+        std::vector<ListeAmont::Composante> instantanes;
     };
 
     // A level's inhibitors by EC number: their indices in the level, ascending.
@@ -130,6 +155,9 @@ private:
     IndexEC indexInhibiteursSorties_;
     SuiviMetabolites suiviEntrees_;
     SuiviMetabolites suiviSorties_;
+    // The records of the current pass hold reactions of level 0 only (pass
+    // 1): its amont lists are kept as unions of their sets.
+    bool liensDUnNiveau_ = false;
     std::unordered_set<std::size_t> lignesReactionsSignalees_;
     std::unordered_set<std::size_t> lignesInhibitionsSignalees_;
 };

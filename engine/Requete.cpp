@@ -2,14 +2,18 @@
 
 #include <zlib.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 #include "ArretExecution.h"
 #include "fonctions.h"
@@ -184,6 +188,161 @@ std::uintmax_t tailleEstimee(const std::string& chemin) {
     return annoncee <= taille * RAPPORT_DEFLATE_MAX ? annoncee : 0;
 }
 
+}  // namespace
+
+bool memeFichier(const std::string& premier, const std::string& second) {
+    namespace fs = std::filesystem;
+    std::error_code erreur;
+    const fs::file_status etat = fs::status(premier, erreur);
+    if (fs::exists(etat) && !fs::is_regular_file(etat)) return false;
+    if (premier == second) return true;
+    if (fs::equivalent(premier, second, erreur)) return true;
+    std::error_code erreurPremier;
+    std::error_code erreurSecond;
+    const fs::path cheminPremier = fs::weakly_canonical(fs::absolute(premier, erreurPremier), erreurPremier);
+    const fs::path cheminSecond = fs::weakly_canonical(fs::absolute(second, erreurSecond), erreurSecond);
+    return !erreurPremier && !erreurSecond && cheminPremier == cheminSecond;
+}
+
+namespace {
+
+// Loads the reaction bank, then the inhibition bank. When both are regular
+// files the inhibition bank is read on a second thread meanwhile: the two
+// loads fill different members, and only the reaction bank writes messages
+// (on this thread). An unreadable reaction bank is reported first, as when
+// the banks are read one after the other; a pipe or a device is read alone.
+void chargerBanques(Requete& requete, const std::string& reactions, const std::string& inhibitions) {
+    std::error_code erreur;
+    const bool fichiers = std::filesystem::is_regular_file(reactions, erreur) &&
+                          std::filesystem::is_regular_file(inhibitions, erreur);
+    std::thread lecteur;
+    std::exception_ptr echecInhibitions;
+    if (fichiers) {
+        try {
+            lecteur = std::thread([&] {
+                try {
+                    requete.decompression(inhibitions, "inhibitions");
+                } catch (...) {
+                    echecInhibitions = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the banks are read one after the other.
+        }
+    }
+    std::exception_ptr echecReactions;
+    try {
+        requete.decompression(reactions, "reactions");
+    } catch (...) {
+        echecReactions = std::current_exception();
+    }
+    if (lecteur.joinable()) {
+        lecteur.join();
+    } else if (!echecReactions) {
+        requete.decompression(inhibitions, "inhibitions");
+    }
+    if (echecReactions) std::rethrow_exception(echecReactions);
+    if (echecInhibitions) std::rethrow_exception(echecInhibitions);
+}
+
+// Reads the chunks of a gzip file on a second thread, up to two chunks ahead
+// of the one being processed, so that decompressing and cutting lines
+// overlap. The chunks come in file order, each of at most LECTURE_MAX bytes
+// read by one gzread into a buffer of TAILLE_TAMPON bytes; the last one is
+// the read that fails, that returns 0, or that returns less than LECTURE_MAX
+// at the end of the file. Without a thread the chunks are read when asked.
+class LecteurAvance {
+public:
+    explicit LecteurAvance(gzFile fichier) : fichier_(fichier) {
+        for (auto& tampon : tampons_) tampon.reset(new char[TAILLE_TAMPON]);
+        try {
+            fil_ = std::thread([this] { lire(); });
+        } catch (const std::system_error&) {
+            synchrone_ = true;
+        }
+    }
+    ~LecteurAvance() { arreter(); }
+    LecteurAvance(const LecteurAvance&) = delete;
+    LecteurAvance& operator=(const LecteurAvance&) = delete;
+
+    // The next chunk: the result of its gzread (negative on an error), its
+    // data, valid until the next call, and whether it is the last one.
+    int suivant(char*& donnees, bool& dernier) {
+        if (synchrone_) {
+            donnees = tampons_[0].get();
+            const int lus = gzread(fichier_, donnees, LECTURE_MAX);
+            dernier = estDernier(lus);
+            return lus;
+        }
+        std::unique_lock<std::mutex> verrou(mutex_);
+        if (enCours_) {
+            ++consommes_;
+            enCours_ = false;
+            condition_.notify_all();
+        }
+        condition_.wait(verrou, [this] { return produits_ > consommes_; });
+        const std::size_t place = consommes_ % NOMBRE;
+        enCours_ = true;
+        donnees = tampons_[place].get();
+        dernier = derniers_[place];
+        return longueurs_[place];
+    }
+
+    // Waits for the reading thread; afterwards the file is free for
+    // gzerror and gzclose.
+    void arreter() {
+        if (!fil_.joinable()) return;
+        {
+            std::lock_guard<std::mutex> verrou(mutex_);
+            arret_ = true;
+        }
+        condition_.notify_all();
+        fil_.join();
+    }
+
+private:
+    static constexpr std::size_t NOMBRE = 3;
+
+    bool estDernier(int lus) const {
+        return !(lus > 0 && (static_cast<unsigned>(lus) == LECTURE_MAX || !gzeof(fichier_)));
+    }
+
+    void lire() {
+        for (;;) {
+            std::size_t place;
+            {
+                std::unique_lock<std::mutex> verrou(mutex_);
+                condition_.wait(verrou, [this] { return arret_ || produits_ - consommes_ < NOMBRE; });
+                if (arret_) return;
+                place = produits_ % NOMBRE;
+            }
+            const int lus = gzread(fichier_, tampons_[place].get(), LECTURE_MAX);
+            const bool dernier = estDernier(lus);
+            {
+                std::lock_guard<std::mutex> verrou(mutex_);
+                longueurs_[place] = lus;
+                derniers_[place] = dernier;
+                ++produits_;
+            }
+            condition_.notify_all();
+            if (dernier) return;
+        }
+    }
+
+    gzFile fichier_;
+    std::unique_ptr<char[]> tampons_[NOMBRE];
+    int longueurs_[NOMBRE] = {};
+    bool derniers_[NOMBRE] = {};
+    std::size_t produits_ = 0;   // chunks read
+    std::size_t consommes_ = 0;  // chunks processed and given back
+    bool enCours_ = false;       // the chunk at consommes_ is being processed
+    bool arret_ = false;
+    bool synchrone_ = false;
+    std::mutex mutex_;
+    std::condition_variable condition_;
+    std::thread fil_;
+};
+
 // Closes the gzip file on every way out of the loading.
 class FichierGz {
 public:
@@ -257,13 +416,20 @@ Requete::Requete(int& argc, char** const& argv) {
     std::string banqueReactions;
     if (!valeur("-br", banqueReactions)) signaler("La banque de reactions est manquante\n");
 
+    // A list written over the network file would leave the list alone in it:
+    // such a command line is refused, and no bank is loaded for it.
+    std::string sortie;
+    std::string liste;
+    valeur("-o", sortie);
+    valeur("-l", liste);
+    const bool listeSurReseau = !sortie.empty() && !liste.empty() && memeFichier(sortie, liste);
+
     std::string banqueInhibitions;
     if (valeur("-bi", banqueInhibitions)) {
         // Without an earlier error nothing has been gathered yet, so an
         // unreadable bank ends the run with its own message alone.
-        if (!erreur) {
-            decompression(banqueReactions, "reactions");
-            decompression(banqueInhibitions, "inhibitions");
+        if (!erreur && !listeSurReseau) {
+            chargerBanques(*this, banqueReactions, banqueInhibitions);
         }
     } else {
         signaler("La banque d'inhibitions est manquante\n");
@@ -275,6 +441,10 @@ Requete::Requete(int& argc, char** const& argv) {
     formatMto = donnee("-mto");
 
     valeur("-l", fichierListe);
+    if (listeSurReseau) {
+        messages += "Le fichier de la liste et le fichier du reseau sont le meme fichier: " + fichierListe + "\n";
+        erreur = true;
+    }
 
     rechercheToutesInhibitions = donnee("-i");
 
@@ -446,33 +616,71 @@ void Requete::decompression(std::string chemin, std::string type) {
         premiereLigne = false;
     };
 
-    // The lines are cut as the chunks arrive; the unfinished last line of a
-    // chunk is carried over to the next one.
-    std::unique_ptr<char[]> tampon(new char[TAILLE_TAMPON]);
-    std::string reste;
-    int lus = 0;
-    do {
-        lus = gzread(fichier.get(), tampon.get(), LECTURE_MAX);
-        if (lus < 0) throw ArretExecution(illisible, 1);
-        const char* debut = tampon.get();
-        const char* const finTampon = debut + lus;
-        while (debut < finTampon) {
-            const char* finLigne =
-                static_cast<const char*>(std::memchr(debut, '\n', static_cast<std::size_t>(finTampon - debut)));
-            if (finLigne == nullptr) {
-                reste.append(debut, static_cast<std::size_t>(finTampon - debut));
+    // Once the first line has told that the bank is not a raw export, the
+    // chunks are copied whole: only a carriage return before a line feed is
+    // dropped. A carriage return that ends a chunk waits for the next one.
+    bool crEnAttente = false;
+    bool ligneOuverte = false;  // text was copied after the last line feed
+    auto copierBloc = [&](char* debut, char* fin) {
+        if (crEnAttente) {
+            crEnAttente = false;
+            if (*debut != '\n') cible.ecrire('\r');
+        }
+        char* ecrit = debut;
+        const char* lu = debut;
+        for (;;) {
+            const char* cr = static_cast<const char*>(std::memchr(lu, '\r', static_cast<std::size_t>(fin - lu)));
+            const char* finCopie = cr == nullptr ? fin : cr;
+            if (ecrit != lu) std::memmove(ecrit, lu, static_cast<std::size_t>(finCopie - lu));
+            ecrit += finCopie - lu;
+            if (cr == nullptr) break;
+            if (cr + 1 == fin) {
+                crEnAttente = true;
                 break;
             }
-            if (reste.empty()) {
-                traiterLigne(std::string_view(debut, static_cast<std::size_t>(finLigne - debut)));
-            } else {
-                reste.append(debut, static_cast<std::size_t>(finLigne - debut));
-                traiterLigne(reste);
-                reste.clear();
-            }
-            debut = finLigne + 1;
+            if (cr[1] != '\n') *ecrit++ = '\r';
+            lu = cr + 1;
         }
-    } while (lus > 0 && (static_cast<unsigned>(lus) == LECTURE_MAX || !gzeof(fichier.get())));
+        if (ecrit != debut) {
+            cible.ecrire(std::string_view(debut, static_cast<std::size_t>(ecrit - debut)));
+            ligneOuverte = ecrit[-1] != '\n';
+        }
+        if (crEnAttente) ligneOuverte = true;
+    };
+
+    // Until then the lines are cut as the chunks arrive; the unfinished last
+    // line of a chunk is carried over to the next one. A raw export is
+    // converted line by line to its end.
+    std::string reste;
+    {
+        LecteurAvance lecteur(fichier.get());
+        bool dernier = false;
+        do {
+            char* debut = nullptr;
+            const int lus = lecteur.suivant(debut, dernier);
+            if (lus < 0) throw ArretExecution(illisible, 1);
+            char* const finTampon = debut + lus;
+            while (debut < finTampon && ((premiereLigne && banqueReactions) || exportBrut)) {
+                char* finLigne =
+                    static_cast<char*>(std::memchr(debut, '\n', static_cast<std::size_t>(finTampon - debut)));
+                if (finLigne == nullptr) {
+                    reste.append(debut, static_cast<std::size_t>(finTampon - debut));
+                    debut = finTampon;
+                    break;
+                }
+                if (reste.empty()) {
+                    traiterLigne(std::string_view(debut, static_cast<std::size_t>(finLigne - debut)));
+                } else {
+                    reste.append(debut, static_cast<std::size_t>(finLigne - debut));
+                    traiterLigne(reste);
+                    reste.clear();
+                }
+                debut = finLigne + 1;
+            }
+            if (debut < finTampon) copierBloc(debut, finTampon);
+        } while (!dernier);
+        lecteur.arreter();
+    }
 
     // A gzip stream cut short reads as far as it goes without a read error:
     // zlib reports it only through its error state and at closing.
@@ -483,4 +691,5 @@ void Requete::decompression(std::string chemin, std::string type) {
 
     // The last line, when the file does not end with a line end.
     if (!reste.empty()) traiterLigne(reste);
+    if (ligneOuverte) cible.ecrire('\n');
 }

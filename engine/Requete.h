@@ -6,6 +6,12 @@
 
 class RenacleGUI;
 
+// The two names designate one file that writing both would overwrite: the
+// same path once made absolute and normalised, or the same existing file
+// reached through links. A device or a pipe (/dev/null, /dev/stdout) can take
+// both.
+bool memeFichier(const std::string& premier, const std::string& second);
+
 // The query: inputs and outputs, depth and options, output files and format,
 // the kinetic bounds, and both banks loaded into memory as text streams.
 //

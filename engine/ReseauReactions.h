@@ -1,6 +1,5 @@
 #pragma once
 #include <cstddef>
-#include <unordered_set>
 #include <vector>
 
 #include "IndexReactions.h"
@@ -24,9 +23,18 @@ public:
     // The addresses in list order.
     std::vector<Reaction*> liste() const;
 
-    std::size_t taille() const { return presentes_.size(); }
+    std::size_t taille() const { return nombre_; }
+
+    // The address is in the network.
+    bool contient(const Reaction* reaction) const { return present(reaction); }
 
 private:
-    std::unordered_set<Reaction*> presentes_;
+    bool present(const Reaction* reaction) const;
+    void marquer(Reaction* reaction);
+
+    // The addresses in the network, in an open-addressing table a power of two
+    // long and at most half full.
+    std::vector<Reaction*> presentes_;
+    std::size_t nombre_ = 0;
     IndexReactions index_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <iostream>
 #include <string_view>
 #include <unordered_map>
@@ -102,6 +103,26 @@ int Traitement::joindre(Reaction& reaction, bool avecAmont) {
 }
 
 int Traitement::offrirAmont(const Reaction& reaction) {
+    if (const std::vector<ListeAmont::Composante>* composantes = reaction.amont.composantes()) {
+        // The union of reaction sets of one level, which never holds two
+        // equal reactions: whether the network takes one in does not depend
+        // on the others. Those not yet in it are offered in ascending address
+        // order, the order of the list, which decides their order within a
+        // key. A set offered before has nothing left to offer.
+        std::vector<Reaction*> nouvelles;
+        for (const ListeAmont::Composante& composante : *composantes) {
+            if (!composantesOffertes_.insert(composante.get()).second) continue;
+            for (Reaction* lien : *composante) {
+                if (!construction_.contient(lien)) nouvelles.push_back(lien);
+            }
+        }
+        if (nouvelles.empty()) return 0;
+        if (composantes->size() > 1) {
+            std::sort(nouvelles.begin(), nouvelles.end(), std::less<Reaction*>());
+            nouvelles.erase(std::unique(nouvelles.begin(), nouvelles.end()), nouvelles.end());
+        }
+        return insertReaction(construction_, nouvelles);
+    }
     const std::vector<Reaction*>& liens = reaction.amont.liste();
     if (liens.empty()) return 0;
     if (!amontsOfferts_.insert(&liens).second) return 0;
@@ -174,7 +195,13 @@ void Traitement::rechercheInhibition() {
 
     // One pass over the bank, from where the search left it. A line is only
     // cut and read in full when its EC number and its inhibitor name both
-    // belong to the network.
+    // belong to the network. The inhibitors are gathered per EC number in
+    // bank order, then attached: each reaction's lists are sized once.
+    struct Trouve {
+        Inhibiteur inhibiteur;
+        std::string_view origine;  // view into the bank, which does not change
+    };
+    std::unordered_map<std::string_view, std::vector<Trouve>> trouves;
     FluxTexte& banque = rechercheSource->requete->fluxInhibitions;
     std::string_view ligne;
     std::string_view champs[3];
@@ -194,15 +221,23 @@ void Traitement::rechercheInhibition() {
             rechercheSource->signalerLigneInhibitions(position, texte);
             continue;
         }
+        trouves[cible->first].push_back(Trouve{std::move(inhibiteur), champs[1]});
+    }
 
-        // Filed by the line's origine: another origine than the reaction's
-        // goes to the first list, the same one to the second.
-        const std::string_view origine = champs[1];
-        for (Reaction* reaction : cible->second) {
-            if (reaction->origine != origine) {
-                reaction->inhibiteursA.push_back(inhibiteur);
-            } else {
-                reaction->inhibiteursB.push_back(inhibiteur);
+    // Filed by the line's origine: another origine than the reaction's goes
+    // to the first list, the same one to the second.
+    for (const auto& [numero, inhibiteurs] : trouves) {
+        for (Reaction* reaction : parNumeroEC[numero]) {
+            std::size_t memes = 0;
+            for (const Trouve& t : inhibiteurs) memes += reaction->origine == t.origine;
+            reaction->inhibiteursA.reserve(reaction->inhibiteursA.size() + inhibiteurs.size() - memes);
+            reaction->inhibiteursB.reserve(reaction->inhibiteursB.size() + memes);
+            for (const Trouve& t : inhibiteurs) {
+                if (reaction->origine != t.origine) {
+                    reaction->inhibiteursA.push_back(t.inhibiteur);
+                } else {
+                    reaction->inhibiteursB.push_back(t.inhibiteur);
+                }
             }
         }
     }

@@ -46,4 +46,6 @@ private:
     // either in it or refused for good: offering the list again would insert
     // nothing and count 0.
     std::unordered_set<const std::vector<Reaction*>*> amontsOfferts_;
+    // Likewise the reaction sets of amont lists given as unions.
+    std::unordered_set<const std::vector<Reaction*>*> composantesOffertes_;
 };

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -145,14 +150,18 @@ std::string repertoireCourant() {
 // its length, so that no two different lists give the same key.
 std::string cleMetabolites(const Reaction& reaction) {
     std::string cle;
-    const auto ajouterCote = [&cle](std::vector<std::string> noms) {
-        std::sort(noms.begin(), noms.end());
+    std::vector<const std::string*> noms;
+    const auto ajouterCote = [&](const std::vector<std::string>& cote) {
+        noms.clear();
+        for (const std::string& nom : cote) noms.push_back(&nom);
+        std::sort(noms.begin(), noms.end(),
+                  [](const std::string* a, const std::string* b) { return *a < *b; });
         cle += itos(static_cast<int>(noms.size()));
         cle += ';';
-        for (const std::string& nom : noms) {
-            cle += itos(static_cast<int>(nom.size()));
+        for (const std::string* nom : noms) {
+            cle += itos(static_cast<int>(nom->size()));
             cle += ':';
-            cle += nom;
+            cle += *nom;
         }
     };
     ajouterCote(reaction.substrats);
@@ -160,10 +169,231 @@ std::string cleMetabolites(const Reaction& reaction) {
     return cle;
 }
 
-const std::string& idEspece(const std::map<std::string, std::string>& especes,
-                            const std::string& nom) {
-    return especes.at(nom);
+// Hash of the inhibitor names of both lists, in list order.
+std::uint64_t hacherInhibiteurs(const Reaction& reaction) {
+    std::uint64_t h = 1469598103934665603ULL;
+    for (const std::vector<Inhibiteur>* liste : {&reaction.inhibiteursA, &reaction.inhibiteursB}) {
+        h = (h ^ liste->size()) * 0x9E3779B97F4A7C15ULL;
+        for (const Inhibiteur& inhibiteur : *liste) {
+            h = (h ^ std::hash<std::string_view>()(inhibiteur.nom)) * 0xff51afd7ed558ccdULL;
+            h ^= h >> 29;
+        }
+    }
+    return h;
 }
+
+bool memesNomsEnOrdre(const std::vector<Inhibiteur>& a, const std::vector<Inhibiteur>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        if (a[k].nom != b[k].nom) return false;
+    }
+    return true;
+}
+
+// Sorts a list of inhibitors by name, as memeInhibiteurs does, inhibitors of
+// the same name in their order (the order that the sort of a short list
+// keeps). The inhibitors are moved once each: an order of positions is sorted
+// first.
+void trierParNom(std::vector<Inhibiteur>& inhibiteurs) {
+    const std::size_t n = inhibiteurs.size();
+    if (n < 2) return;
+    bool trie = true;
+    for (std::size_t k = 1; k < n && trie; ++k) trie = !(inhibiteurs[k].nom < inhibiteurs[k - 1].nom);
+    if (trie) return;
+    std::vector<std::uint32_t> ordre(n);
+    for (std::size_t k = 0; k < n; ++k) ordre[k] = static_cast<std::uint32_t>(k);
+    std::stable_sort(ordre.begin(), ordre.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return inhibiteurs[a].nom < inhibiteurs[b].nom;
+    });
+    std::vector<Inhibiteur> triees;
+    triees.reserve(n);
+    for (std::uint32_t k : ordre) triees.push_back(std::move(inhibiteurs[k]));
+    inhibiteurs.swap(triees);
+}
+
+// What the absorption of ecritureReactions_xml makes of a list: which
+// positions are absorbed, and for each position that is written, the
+// positions it absorbs, in list order.
+//
+// Comparing each reaction with every later one still in the list (memeReaction,
+// then memeInhibiteurs) comes to this: memeReaction and memeInhibiteurs
+// together are an equivalence (same substrate and product names, same
+// inhibitor names in each of the two lists, all as multisets), and the first
+// reaction of each class absorbs every later one of it. memeInhibiteurs sorts
+// the four lists once their lengths agree; a reaction is thus sorted exactly
+// when another position with the same metabolites has lists of the same two
+// lengths, and always before its inhibitors are written. The classes are
+// found by grouping on those keys, in time proportional to the list.
+struct Absorption {
+    std::vector<char> absorbee;
+    std::vector<std::size_t> classe;                 // per position, the index of its class
+    std::vector<std::vector<std::size_t>> absorbees;  // per class, the absorbed positions
+};
+
+Absorption calculerAbsorption(const std::vector<Reaction*>& reseau) {
+    const std::size_t n = reseau.size();
+    Absorption resultat;
+    resultat.absorbee.assign(n, 0);
+    resultat.classe.assign(n, 0);
+
+    // Groups of positions with the same metabolites.
+    std::vector<std::size_t> groupe(n);
+    {
+        std::unordered_map<std::string, std::size_t> groupes;
+        groupes.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            groupe[i] = groupes.emplace(cleMetabolites(*reseau[i]), groupes.size()).first->second;
+        }
+    }
+
+    struct CleLongueurs {
+        std::size_t groupe, a, b;
+        bool operator==(const CleLongueurs& o) const {
+            return groupe == o.groupe && a == o.a && b == o.b;
+        }
+    };
+    struct HachageLongueurs {
+        std::size_t operator()(const CleLongueurs& c) const {
+            return (c.groupe * 0x9E3779B97F4A7C15ULL) ^ (c.a * 0xff51afd7ed558ccdULL) ^
+                   (c.b * 0xc4ceb9fe1a85ec53ULL) ^ (c.a << 32);
+        }
+    };
+    // Positions per metabolite group and list lengths: with two or more,
+    // each of them is compared with another of equal lengths, and sorted.
+    std::unordered_map<CleLongueurs, std::size_t, HachageLongueurs> memesLongueurs;
+    memesLongueurs.reserve(n);
+    const auto cleLongueurs = [&](std::size_t i) {
+        return CleLongueurs{groupe[i], reseau[i]->inhibiteursA.size(),
+                            reseau[i]->inhibiteursB.size()};
+    };
+    for (std::size_t i = 0; i < n; ++i) ++memesLongueurs[cleLongueurs(i)];
+
+    struct CleClasse {
+        std::size_t groupe;
+        std::uint64_t inhibiteurs;
+        bool operator==(const CleClasse& o) const {
+            return groupe == o.groupe && inhibiteurs == o.inhibiteurs;
+        }
+    };
+    struct HachageClasse {
+        std::size_t operator()(const CleClasse& c) const {
+            return static_cast<std::size_t>((c.groupe * 0x9E3779B97F4A7C15ULL) ^ c.inhibiteurs);
+        }
+    };
+    // The first position of each class met so far, by group and a hash of the
+    // sorted inhibitor names (different classes may share a hash).
+    std::unordered_map<CleClasse, std::vector<std::size_t>, HachageClasse> premieres;
+    for (std::size_t i = 0; i < n; ++i) {
+        Reaction* reaction = reseau[i];
+        if (memesLongueurs[cleLongueurs(i)] < 2) {
+            // Compared with no position of equal lengths: never sorted, never
+            // absorbed, absorbs nothing.
+            resultat.classe[i] = resultat.absorbees.size();
+            resultat.absorbees.emplace_back();
+            continue;
+        }
+        trierParNom(reaction->inhibiteursA);
+        trierParNom(reaction->inhibiteursB);
+        std::vector<std::size_t>& candidates =
+            premieres[CleClasse{groupe[i], hacherInhibiteurs(*reaction)}];
+        bool trouvee = false;
+        for (std::size_t premiere : candidates) {
+            const Reaction* autre = reseau[premiere];
+            if (memesNomsEnOrdre(autre->inhibiteursA, reaction->inhibiteursA) &&
+                memesNomsEnOrdre(autre->inhibiteursB, reaction->inhibiteursB)) {
+                resultat.absorbee[i] = 1;
+                resultat.classe[i] = resultat.classe[premiere];
+                resultat.absorbees[resultat.classe[i]].push_back(i);
+                trouvee = true;
+                break;
+            }
+        }
+        if (!trouvee) {
+            candidates.push_back(i);
+            resultat.classe[i] = resultat.absorbees.size();
+            resultat.absorbees.emplace_back();
+        }
+    }
+    return resultat;
+}
+
+// Species ids from the map that remplirEspeceToId_xml fills.
+class EspecesCarte {
+public:
+    explicit EspecesCarte(const std::map<std::string, std::string>& carte) : carte_(carte) {}
+    const std::string& id(const std::string& nom) const { return carte_.at(nom); }
+    void nouvelleReaction() { ecrits_.clear(); }
+    // The id of an inhibitor the first time the current reaction names it.
+    const std::string* premierInhibiteur(const std::string& nom) {
+        const std::string& id = carte_.at(nom);
+        return ecrits_.insert(id).second ? &id : nullptr;
+    }
+
+private:
+    const std::map<std::string, std::string>& carte_;
+    std::unordered_set<std::string_view> ecrits_;
+};
+
+// The same registration as remplirEspeceToId_xml (ids "s1", "s2"... in the
+// order in which names first appear), hashed instead of ordered: the species
+// list is sorted once at the end.
+class EspecesIndex {
+public:
+    explicit EspecesIndex(int& compteur) : compteur_(compteur) {}
+
+    void enregistrer(const std::string& nom) {
+        if (index_.find(std::string_view(nom)) != index_.end()) return;
+        noms_.push_back(nom);
+        ++compteur_;
+        index_.emplace(noms_.back(), ids_.size());
+        ids_.push_back("s" + itos(compteur_));
+    }
+    void enregistrer(const Reaction& reaction) {
+        enregistrer(reaction.nomEnzyme);
+        for (const std::string& nom : reaction.substrats) enregistrer(nom);
+        for (const std::string& nom : reaction.produits) enregistrer(nom);
+        for (const Inhibiteur& inhibiteur : reaction.inhibiteursA) enregistrer(inhibiteur.nom);
+        for (const Inhibiteur& inhibiteur : reaction.inhibiteursB) enregistrer(inhibiteur.nom);
+    }
+
+    const std::string& id(const std::string& nom) const { return ids_[indice(nom)]; }
+    void nouvelleReaction() {
+        if (marques_.size() != ids_.size()) marques_.assign(ids_.size(), 0);
+        ++reaction_;
+    }
+    const std::string* premierInhibiteur(const std::string& nom) {
+        const std::size_t k = indice(nom);
+        if (marques_[k] == reaction_) return nullptr;
+        marques_[k] = reaction_;
+        return &ids_[k];
+    }
+
+    // (name, id) in byte order of the names, as the ordered map holds them.
+    std::vector<std::size_t> ordre() const {
+        std::vector<std::size_t> ordre(noms_.size());
+        for (std::size_t k = 0; k < ordre.size(); ++k) ordre[k] = k;
+        std::sort(ordre.begin(), ordre.end(),
+                  [this](std::size_t a, std::size_t b) { return noms_[a] < noms_[b]; });
+        return ordre;
+    }
+    const std::string& nom(std::size_t k) const { return noms_[k]; }
+    const std::string& idDe(std::size_t k) const { return ids_[k]; }
+    std::size_t taille() const { return noms_.size(); }
+
+private:
+    std::size_t indice(const std::string& nom) const {
+        const auto trouve = index_.find(std::string_view(nom));
+        if (trouve == index_.end()) throw std::out_of_range("espece inconnue: " + nom);
+        return trouve->second;
+    }
+
+    int& compteur_;
+    std::deque<std::string> noms_;  // a deque never moves them: the index views them
+    std::unordered_map<std::string_view, std::size_t> index_;
+    std::vector<std::string> ids_;
+    std::vector<std::uint64_t> marques_;  // per species, the last reaction that wrote it
+    std::uint64_t reaction_ = 0;
+};
 
 void ajouterModificateur(std::string& texte, const std::string& id, const char* sbo) {
     texte += "<speciesReference species=\"";
@@ -251,33 +481,126 @@ std::string ecritureCompartiment_xml() {
            "</listOfCompartments>\n";
 }
 
+namespace {
+
+// The reaction list (ecritureReactions_xml) with the species ids of `especes`.
+template <class Especes>
+std::string ecrireReactions(const std::vector<Reaction*>& reseau, Especes& especes,
+                            std::vector<Reaction*>& ecrites, int& compteur) {
+    const std::size_t n = reseau.size();
+    const Absorption absorption = calculerAbsorption(reseau);
+
+    std::size_t taille = 64;
+    for (const Reaction* reaction : reseau) {
+        taille += 160 + 50 * (reaction->substrats.size() + reaction->produits.size()) +
+                  50 * (reaction->inhibiteursA.size() + reaction->inhibiteursB.size());
+    }
+    std::string texte;
+    texte.reserve(taille);
+    texte += "<listOfReactions>\n";
+
+    std::vector<std::string_view> numerosEC;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (absorption.absorbee[i]) continue;
+        Reaction* courante = reseau[i];
+        ecrites.push_back(courante);
+
+        ++compteur;
+        texte += "<reaction id=\"re";
+        texte += itos(compteur);
+        texte += courante->reversible ? "\" reversible=\"true\">\n" : "\" reversible=\"false\">\n";
+
+        texte += "<listOfReactants>\n";
+        bool premier = true;
+        for (const std::string& nom : courante->substrats) {
+            texte += "<speciesReference species=\"";
+            texte += especes.id(nom);
+            texte += premier ? "\" mainsubstract=\"true\">\n" : "\">\n";
+            texte += "</speciesReference>\n";
+            premier = false;
+        }
+        texte += "</listOfReactants>\n";
+
+        texte += "<listOfProducts>\n";
+        premier = true;
+        for (const std::string& nom : courante->produits) {
+            texte += "<speciesReference species=\"";
+            texte += especes.id(nom);
+            texte += premier ? "\" mainproduct=\"true\">\n" : "\">\n";
+            texte += "</speciesReference>\n";
+            premier = false;
+        }
+        texte += "</listOfProducts>\n";
+
+        texte += "<listOfModifiers>\n";
+        ajouterModificateur(texte, especes.id(courante->nomEnzyme), SBO_CATALYSEUR);
+
+        // The absorbed reactions add their enzyme when their EC number is new.
+        const std::vector<std::size_t>& absorbees = absorption.absorbees[absorption.classe[i]];
+        if (!absorbees.empty()) {
+            numerosEC.assign(1, courante->numeroEC);
+            std::unordered_set<std::string_view> dejaVus;
+            for (std::size_t k : absorbees) {
+                const Reaction* autre = reseau[k];
+                const std::string_view numero = autre->numeroEC;
+                bool nouveau;
+                if (dejaVus.empty() && numerosEC.size() < 32) {
+                    nouveau = std::find(numerosEC.begin(), numerosEC.end(), numero) == numerosEC.end();
+                } else {
+                    if (dejaVus.empty()) dejaVus.insert(numerosEC.begin(), numerosEC.end());
+                    nouveau = dejaVus.insert(numero).second;
+                }
+                if (nouveau) {
+                    numerosEC.push_back(numero);
+                    ajouterModificateur(texte, especes.id(autre->nomEnzyme), SBO_CATALYSEUR);
+                }
+            }
+        }
+
+        // Each inhibitor name once, the second list first.
+        especes.nouvelleReaction();
+        for (const std::vector<Inhibiteur>* liste : {&courante->inhibiteursB, &courante->inhibiteursA}) {
+            for (const Inhibiteur& inhibiteur : *liste) {
+                if (const std::string* id = especes.premierInhibiteur(inhibiteur.nom)) {
+                    ajouterModificateur(texte, *id, SBO_INHIBITEUR);
+                }
+            }
+        }
+
+        texte += "</listOfModifiers>\n</reaction>\n";
+    }
+    texte += "</listOfReactions>\n";
+    return texte;
+}
+
+}  // namespace
+
 void lecture_xml(const std::vector<Reaction*>& reseau, std::string& especes,
                  std::string& reactions) {
-    std::map<std::string, std::string> especeToId;
     int compteur = 0;
     std::vector<Reaction*> ecrites;
 
     // Every reaction's names get a species, also those of reactions that the
     // reaction list absorbs into an earlier one.
-    for (Reaction* reaction : reseau) {
-        remplirEspeceToId_xml(reaction, especeToId, compteur);
-    }
-    reactions = ecritureReactions_xml(reseau, especeToId, ecrites, compteur);
+    EspecesIndex especeToId(compteur);
+    for (const Reaction* reaction : reseau) especeToId.enregistrer(*reaction);
+    reactions = ecrireReactions(reseau, especeToId, ecrites, compteur);
 
     std::cout << "\n";
 
+    const std::vector<std::size_t> ordre = especeToId.ordre();
     std::size_t taille = 32;
-    for (const auto& entree : especeToId) {
-        taille += entree.first.size() + entree.second.size() + 60;
+    for (std::size_t k : ordre) {
+        taille += especeToId.nom(k).size() + especeToId.idDe(k).size() + 60;
     }
     especes.clear();
     especes.reserve(taille);
     especes += "<listOfSpecies>\n";
-    for (const auto& entree : especeToId) {
+    for (std::size_t k : ordre) {
         especes += "<species id=\"";
-        especes += entree.second;
+        especes += especeToId.idDe(k);
         especes += "\" name=\"";
-        especes += texteXml(entree.first);
+        especes += texteXml(especeToId.nom(k));
         especes += "\" compartment=\"default\">\n</species>\n";
     }
     especes += "</listOfSpecies>\n";
@@ -309,103 +632,8 @@ void remplirEspeceToId2_xml(const std::string& nom, std::map<std::string, std::s
 std::string ecritureReactions_xml(std::vector<Reaction*> reseau,
                                   std::map<std::string, std::string>& especes,
                                   std::vector<Reaction*>& ecrites, int& compteur) {
-    // A later reaction can only be absorbed by a reaction with the same
-    // substrate and product names, so the reactions are grouped by those
-    // names and each reaction is compared with the later members of its
-    // group alone. Within a group the comparisons are made in network order
-    // on the members still unabsorbed, the same pairs in the same order as a
-    // comparison with every later reaction would make; memeInhibiteurs sorts
-    // inhibitor lists, so this order decides the order of the modifiers.
-    const std::size_t n = reseau.size();
-    std::vector<std::size_t> groupeDe(n);
-    std::vector<std::vector<std::size_t>> restants;  // per group, unabsorbed positions in order
-    {
-        std::unordered_map<std::string, std::size_t> groupes;
-        groupes.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            const auto place = groupes.emplace(cleMetabolites(*reseau[i]), restants.size());
-            if (place.second) restants.emplace_back();
-            groupeDe[i] = place.first->second;
-            restants[groupeDe[i]].push_back(i);
-        }
-    }
-    std::vector<char> absorbee(n, 0);
-
-    std::size_t taille = 64;
-    for (const Reaction* reaction : reseau) {
-        taille += 160 + 50 * (reaction->substrats.size() + reaction->produits.size()) +
-                  50 * (reaction->inhibiteursA.size() + reaction->inhibiteursB.size());
-    }
-    std::string texte;
-    texte.reserve(taille);
-    texte += "<listOfReactions>\n";
-
-    for (std::size_t i = 0; i < n; ++i) {
-        if (absorbee[i]) continue;
-        Reaction* courante = reseau[i];
-        ecrites.push_back(courante);
-
-        ++compteur;
-        texte += "<reaction id=\"re";
-        texte += itos(compteur);
-        texte += courante->reversible ? "\" reversible=\"true\">\n" : "\" reversible=\"false\">\n";
-
-        texte += "<listOfReactants>\n";
-        bool premier = true;
-        for (const std::string& nom : courante->substrats) {
-            texte += "<speciesReference species=\"";
-            texte += idEspece(especes, nom);
-            texte += premier ? "\" mainsubstract=\"true\">\n" : "\">\n";
-            texte += "</speciesReference>\n";
-            premier = false;
-        }
-        texte += "</listOfReactants>\n";
-
-        texte += "<listOfProducts>\n";
-        premier = true;
-        for (const std::string& nom : courante->produits) {
-            texte += "<speciesReference species=\"";
-            texte += idEspece(especes, nom);
-            texte += premier ? "\" mainproduct=\"true\">\n" : "\">\n";
-            texte += "</speciesReference>\n";
-            premier = false;
-        }
-        texte += "</listOfProducts>\n";
-
-        texte += "<listOfModifiers>\n";
-        ajouterModificateur(texte, idEspece(especes, courante->nomEnzyme), SBO_CATALYSEUR);
-
-        // Absorption of the later reactions of the group. The current
-        // reaction is the first unabsorbed member of its group.
-        std::vector<std::size_t>& membres = restants[groupeDe[i]];
-        std::unordered_set<std::string> numerosEC{courante->numeroEC};
-        std::vector<std::size_t> gardes;
-        for (std::size_t k = 1; k < membres.size(); ++k) {
-            Reaction* autre = reseau[membres[k]];
-            if (courante->memeInhibiteurs(autre)) {
-                absorbee[membres[k]] = 1;
-                if (numerosEC.insert(autre->numeroEC).second) {
-                    ajouterModificateur(texte, idEspece(especes, autre->nomEnzyme), SBO_CATALYSEUR);
-                }
-            } else {
-                gardes.push_back(membres[k]);
-            }
-        }
-        membres.swap(gardes);
-
-        // Each inhibitor name once, the second list first.
-        std::unordered_set<std::string> inhibiteursEcrits;
-        for (const std::vector<Inhibiteur>* liste : {&courante->inhibiteursB, &courante->inhibiteursA}) {
-            for (const Inhibiteur& inhibiteur : *liste) {
-                const std::string& id = idEspece(especes, inhibiteur.nom);
-                if (inhibiteursEcrits.insert(id).second) ajouterModificateur(texte, id, SBO_INHIBITEUR);
-            }
-        }
-
-        texte += "</listOfModifiers>\n</reaction>\n";
-    }
-    texte += "</listOfReactions>\n";
-    return texte;
+    EspecesCarte ids(especes);
+    return ecrireReactions(reseau, ids, ecrites, compteur);
 }
 
 bool ecritureReseau_xml(std::string fichier, const std::string& entete,

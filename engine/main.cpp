@@ -2,6 +2,7 @@
 // line; without, the window.
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "ArretExecution.h"
 #include "Recherche.h"
@@ -22,12 +23,28 @@ namespace {
 // The command-line run. Every output file that could not be written whole
 // makes the status 1; the summary is still printed.
 int executionLigneDeCommande(int& argc, char** argv) {
+    // The run ends with the process: the query, the search and the assembly
+    // (millions of small objects on full-size banks) are not freed one by
+    // one but left to the end of the process. They stay reachable from here.
+    static Requete* requeteRun = nullptr;
+    static Recherche* rechercheRun = nullptr;
+    static Traitement* traitementRun = nullptr;
+
     std::cout << "-> Gestion des parametres" << std::endl;
-    Requete requete(argc, argv);
+    requeteRun = new Requete(argc, argv);
+    Requete& requete = *requeteRun;
     std::cout << "-> Recherche des reactions et inhibitions" << std::endl;
-    Recherche recherche(requete);
+    rechercheRun = new Recherche(requete);
+    Recherche& recherche = *rechercheRun;
+    // Nothing reads the reaction bank after the search: its memory goes
+    // before the assembly takes the network's.
+    {
+        FluxTexte libere;
+        std::swap(requete.fluxReactions, libere);
+    }
     std::cout << "-> Traitement des reactions trouvees" << std::endl;
-    Traitement traitement(recherche);
+    traitementRun = new Traitement(recherche);
+    Traitement& traitement = *traitementRun;
 
     bool complet = true;
     if (requete.formatMto) {
@@ -59,16 +76,25 @@ int main(int argc, char** argv) {
         return Fl::run();
     }
 #endif
+    int statut = 1;
     try {
-        return executionLigneDeCommande(argc, argv);
+        statut = executionLigneDeCommande(argc, argv);
     } catch (const ArretExecution& arret) {
         std::cout.flush();
         std::cerr << arret.message();
         std::cerr.flush();
-        return arret.statut();
+        statut = arret.statut();
     } catch (const std::bad_alloc&) {
         std::cout.flush();
         std::cerr << "/!\\ Memoire insuffisante" << std::endl;
+        statut = 1;
+    }
+    // The console is an output too: a summary cut short (a redirection to a
+    // full disk) fails the run like a file that could not be written whole.
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "Impossible d'ecrire sur la sortie standard" << std::endl;
         return 1;
     }
+    return statut;
 }

@@ -73,6 +73,17 @@ void estInhibee(std::string_view numeroEC, std::string_view origine,
                 const std::vector<Inhibiteur>& inhibiteurs,
                 const std::vector<std::size_t>& positions, std::vector<Inhibiteur>& memeOrigine,
                 std::vector<Inhibiteur>& autreOrigine) {
+    // Both lists are sized first: an EC number can have thousands of them.
+    std::size_t memes = 0;
+    std::size_t autres = 0;
+    for (std::size_t position : positions) {
+        if (position >= inhibiteurs.size()) continue;
+        const Inhibiteur& inhibiteur = inhibiteurs[position];
+        if (inhibiteur.numeroEC != numeroEC) continue;
+        ++(inhibiteur.origine == origine ? memes : autres);
+    }
+    memeOrigine.reserve(memeOrigine.size() + memes);
+    autreOrigine.reserve(autreOrigine.size() + autres);
     for (std::size_t position : positions) {
         if (position >= inhibiteurs.size()) continue;
         const Inhibiteur& inhibiteur = inhibiteurs[position];

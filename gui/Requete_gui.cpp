@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ArretExecution.h"
 #include "Requete.h"
 #include "fonctions.h"
 #include "gui.h"
@@ -39,6 +40,18 @@ Requete::Requete(RenacleGUI* gui) {
     const std::string banqueReactions = texte(gui->selectionneurReactions->saisie->value());
     const std::string banqueInhibitions = texte(gui->selectionneurInhibitions->saisie->value());
     std::cout << banqueReactions << std::endl;
+
+    // A list written over the network file would leave the list alone in it:
+    // such a form is refused before the banks are loaded.
+    std::string reseau = texte(gui->selectionneurReseau->saisie->value());
+    bool mto = false;
+    regleFormat(reseau, mto);
+    const std::string liste = texte(gui->selectionneurListe->saisie->value());
+    if (!reseau.empty() && !liste.empty() && memeFichier(reseau, liste)) {
+        throw ArretExecution("Le fichier de la liste et le fichier du reseau sont le meme fichier: " +
+                             liste + "\n");
+    }
+
     decompression(banqueReactions, "reactions");
     decompression(banqueInhibitions, "inhibitions");
 

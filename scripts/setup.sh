@@ -13,7 +13,9 @@ PACKAGES=(
   libgl-dev         # and CMake's FLTK module wants the OpenGL headers
   libgtest-dev      # unit tests
   libsbml5-dev      # reading the SBML output back in tests
-  libxml2-dev       # required by libSBML's pkg-config file
+  libxml2-dev       # required by libSBML's pkg-config file; the fuzz targets read SBML back with it
+  clang             # the fuzz targets (fuzz/)
+  libclang-rt-dev   # libFuzzer and clang's sanitizer runtimes
   xvfb              # X display for the window tests (xvfb-run)
   xauth             # needed by xvfb-run
   xdotool           # drives the window in tests

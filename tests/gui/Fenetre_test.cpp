@@ -115,6 +115,7 @@ protected:
         fenetre->selectionneurReactions->saisie->value(reactions.c_str());
         fenetre->selectionneurInhibitions->saisie->value(inhibitions.c_str());
         fenetre->selectionneurReseau->saisie->value((dossier + "/res").c_str());
+        fenetre->selectionneurListe->saisie->value("");
     }
 };
 
@@ -592,6 +593,14 @@ TEST_F(FenetreTest, AnEngineErrorStopsTheRunAndKeepsTheForm) {
         {"unopenable Metatool file",
          [&] { fenetre->selectionneurReseau->saisie->value(mtoImpossible.c_str()); },
          "Impossible d'ouvrir " + mtoImpossible + "\n", "Traitement des reactions trouvees FAIT\n"},
+        {"list file over the network file",
+         [&] {
+             fenetre->selectionneurReseau->saisie->value((dossier + "/res").c_str());
+             fenetre->selectionneurListe->saisie->value((dossier + "/./res.xml").c_str());
+         },
+         "Le fichier de la liste et le fichier du reseau sont le meme fichier: " + dossier +
+             "/./res.xml\n",
+         nullptr},
     };
     fenetre->show();
     attendreAffichage();
@@ -624,6 +633,7 @@ TEST_F(FenetreTest, AnEngineErrorStopsTheRunAndKeepsTheForm) {
     // The same window runs again once the form is right.
     essai::ecrireFichier(reactions, BANQUE_REACTIONS);
     fenetre->selectionneurReseau->saisie->value((dossier + "/res").c_str());
+    fenetre->selectionneurListe->saisie->value("");
     rapports.clear();
     Console console;
     fenetre->boutonLancer->do_callback();
