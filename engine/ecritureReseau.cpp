@@ -391,7 +391,7 @@ private:
     std::deque<std::string> noms_;  // a deque never moves them: the index views them
     std::unordered_map<std::string_view, std::size_t> index_;
     std::vector<std::string> ids_;
-    std::vector<std::uint64_t> marques_;  // per species, the last reaction that wrote it
+    std::vector<std::uint64_t> marques_;  // for each species, the last reaction that wrote it
     std::uint64_t reaction_ = 0;
 };
 
