@@ -303,6 +303,10 @@ TEST_F(FenetreTest, CheckBoxCaptionsComeBackAfterAPartialExpose) {
         int x, y, l, h;
     };
     for (Bande b : {Bande{400, 290, 150, 17}, Bande{110, 470, 60, 17}}) {
+        // A loaded display server may take a while to map and draw the window.
+        for (int essai = 0; essai < 250 && pixelsSombres(fenetre, b.x, b.y, b.l, b.h) <= 20; ++essai) {
+            Fl::wait(0.02);
+        }
         ASSERT_GT(pixelsSombres(fenetre, b.x, b.y, b.l, b.h), 20);
         fenetre->damage(FL_DAMAGE_EXPOSE, b.x, b.y, b.l, b.h);
         Fl::flush();
