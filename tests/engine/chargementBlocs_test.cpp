@@ -15,21 +15,6 @@
 
 namespace {
 
-// Each line of the text without one final carriage return, each ended by "\n".
-std::string lignesAttendues(const std::string& texte) {
-    std::string resultat;
-    std::size_t debut = 0;
-    while (debut < texte.size()) {
-        std::size_t fin = texte.find('\n', debut);
-        if (fin == std::string::npos) fin = texte.size();
-        std::string ligne = texte.substr(debut, fin - debut);
-        if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
-        resultat += ligne + "\n";
-        debut = fin + 1;
-    }
-    return resultat;
-}
-
 std::string charger(const std::string& contenu, const std::string& type) {
     const std::string chemin = essai::repertoireTemporaire() + "/banque.tsv";
     essai::ecrireFichier(chemin, contenu);
@@ -58,7 +43,7 @@ TEST(ChargementParBlocs, RetourChariotEnFinDeLecture) {
         for (const std::string& contenu : cas) {
             SCOPED_TRACE(type + " " + std::to_string(contenu.size()) + " " +
                          contenu.substr(contenu.size() > 8 ? contenu.size() - 8 : 0));
-            EXPECT_EQ(charger(contenu, type), lignesAttendues(contenu));
+            EXPECT_EQ(charger(contenu, type), essai::lignesChargees(contenu));
         }
     }
 }
@@ -118,8 +103,8 @@ TEST(ChargementParBlocs, LesDeuxBanquesLuesEnsemble) {
     int argc = static_cast<int>(argv.size());
     char** pointeurs = argv.data();
     Requete requete(argc, pointeurs);
-    EXPECT_EQ(requete.fluxReactions.str(), lignesAttendues(reactions));
-    EXPECT_EQ(requete.fluxInhibitions.str(), lignesAttendues(inhibitions));
+    EXPECT_EQ(requete.fluxReactions.str(), essai::lignesChargees(reactions));
+    EXPECT_EQ(requete.fluxInhibitions.str(), essai::lignesChargees(inhibitions));
 
     // Both damaged: the reaction bank is reported, as when it is read first.
     const std::string coupeeR = gzipCoupe(reactions);

@@ -79,21 +79,6 @@ std::string messageFormat(const std::string& ligne, int numero) {
     return ligne + "\n Erreur de format pour la reaction a ligne " + std::to_string(numero) + "\n";
 }
 
-// Each line of a text without one final carriage return, each ended by "\n".
-std::string lignesAttendues(const std::string& texte) {
-    std::string resultat;
-    std::size_t debut = 0;
-    while (debut < texte.size()) {
-        std::size_t fin = texte.find('\n', debut);
-        if (fin == std::string::npos) fin = texte.size();
-        std::string ligne = texte.substr(debut, fin - debut);
-        if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
-        resultat += ligne + "\n";
-        debut = fin + 1;
-    }
-    return resultat;
-}
-
 TEST(Chargement, lignesCopieesSansRetourChariotFinal) {
     const std::vector<std::pair<std::string, std::string>> cas = {
         {"", ""},
@@ -124,14 +109,14 @@ TEST(Chargement, lignesAChevalSurPlusieursLectures) {
     for (int i = 0; i < 3000; ++i) contenu += "ligne " + std::to_string(i) + "\tx\r\n";
     contenu += std::string(1500000, 'b') + "\n";
     contenu += std::string(10, 'c');
-    EXPECT_EQ(charger(contenu).flux, lignesAttendues(contenu));
+    EXPECT_EQ(charger(contenu).flux, essai::lignesChargees(contenu));
 
     // A file of exactly one read, its last line without a line end.
     std::string exact = std::string(500000, 'd') + "\r\n" + std::string(499997, 'e');
     ASSERT_EQ(exact.size(), 999999u);
-    EXPECT_EQ(charger(exact, "inhibitions").flux, lignesAttendues(exact));
+    EXPECT_EQ(charger(exact, "inhibitions").flux, essai::lignesChargees(exact));
     exact.back() = '\n';
-    EXPECT_EQ(charger(exact).flux, lignesAttendues(exact));
+    EXPECT_EQ(charger(exact).flux, essai::lignesChargees(exact));
 }
 
 TEST(Chargement, fluxLuLigneParLigneEtRembobine) {

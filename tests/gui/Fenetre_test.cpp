@@ -18,9 +18,14 @@
 
 #include "Requete.h"
 #include "gui.h"
+#include "evenements.h"
 #include "support.h"
 
 namespace {
+
+using essai::attendreAffichage;
+using essai::taper;
+using essai::touche;
 
 std::vector<std::string> rapports;
 
@@ -47,26 +52,6 @@ struct Console {
         std::cerr.rdbuf(anciennesErreurs);
     }
 };
-
-void attendreAffichage() {
-    for (int i = 0; i < 20; ++i) Fl::wait(0.02);
-}
-
-void touche(Fl_Window* fenetre, int code, const char* texte) {
-    Fl::e_keysym = code;
-    Fl::e_text = const_cast<char*>(texte);
-    Fl::e_length = static_cast<int>(std::strlen(texte));
-    Fl::e_state = 0;
-    Fl::handle(FL_KEYBOARD, fenetre);
-}
-
-void taper(Fl_Widget* champ, const std::string& texte) {
-    Fl::focus(champ);
-    for (char c : texte) {
-        const char lettre[2] = {c, '\0'};
-        touche(champ->window(), static_cast<unsigned char>(c), lettre);
-    }
-}
 
 std::vector<std::string> lignes(Fl_Browser* liste) {
     std::vector<std::string> resultat;

@@ -21,30 +21,14 @@
 #include "Input_Numeric.h"
 #include "Ligne.h"
 #include "selectionneur_fichier.h"
+#include "evenements.h"
 #include "support.h"
 
 namespace {
 
-void attendreAffichage() {
-    for (int i = 0; i < 20; ++i) Fl::wait(0.02);
-}
-
-// One key press sent to the focused widget, as the toolkit delivers it.
-void touche(Fl_Window* fenetre, int code, const char* texte) {
-    Fl::e_keysym = code;
-    Fl::e_text = const_cast<char*>(texte);
-    Fl::e_length = static_cast<int>(std::strlen(texte));
-    Fl::e_state = 0;
-    Fl::handle(FL_KEYBOARD, fenetre);
-}
-
-void taper(Fl_Widget* champ, const std::string& texte) {
-    Fl::focus(champ);
-    for (char c : texte) {
-        const char lettre[2] = {c, '\0'};
-        touche(champ->window(), static_cast<unsigned char>(c), lettre);
-    }
-}
+using essai::attendreAffichage;
+using essai::taper;
+using essai::touche;
 
 TEST(InputNumeric, SyntaxOfEveryText) {
     Fl_Window fenetre(200, 50);

@@ -75,6 +75,20 @@ Resultat lancer(const std::vector<std::string>& arguments, const std::string& re
     return resultat;
 }
 
+std::string lignesChargees(const std::string& texte) {
+    std::string resultat;
+    std::size_t debut = 0;
+    while (debut < texte.size()) {
+        std::size_t fin = texte.find('\n', debut);
+        if (fin == std::string::npos) fin = texte.size();
+        std::string ligne = texte.substr(debut, fin - debut);
+        if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
+        resultat += ligne + "\n";
+        debut = fin + 1;
+    }
+    return resultat;
+}
+
 std::string golden(const std::string& nom, const std::string& produit) {
     const std::string chemin = source("tests/data/golden/" + nom);
     const char* maj = std::getenv("RENACLE_MAJ_GOLDEN");

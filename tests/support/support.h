@@ -26,6 +26,10 @@ std::string lireFichier(const std::string& chemin);
 void ecrireFichier(const std::string& chemin, const std::string& contenu);
 bool existe(const std::string& chemin);
 
+// What the bank loader makes of a text: each line without one final carriage
+// return, each ended by "\n" (a last line without "\n" is a line too).
+std::string lignesChargees(const std::string& texte);
+
 // Compares a produced text with a golden file of tests/data. With the
 // environment variable RENACLE_MAJ_GOLDEN=1 the golden file is rewritten
 // instead, and the comparison passes.
