@@ -212,25 +212,28 @@ void Recherche::rechercheSubstratsProduits(int i, EnsembleNoms& frontiereEntrees
 
 void Recherche::rechercheReactionEntrees(LigneBanque& ligne, const EnsembleNoms& frontiere,
                                          NiveauReactions& niveau) {
-    if (!ligne.lisible || !nommeUnElement(ligne.colonnes[3], frontiere)) return;
-    std::optional<Reaction> reaction =
-        lireReaction(ligne.toutes(), [&] { signalerLigneReactions(ligne); });
-    if (!reaction || !reactionValide(*reaction)) return;
-    // Refused anyway: the links need not be computed.
-    if (niveau.contientEgale(*reaction)) return;
-    reaction->amont = rechercheAmont(reaction->substrats, metabolitesEntrees, suiviEntrees_);
-    insertReaction(niveau, std::move(*reaction));
+    rechercheReactionCote(ligne, 3, &Reaction::substrats, frontiere, metabolitesEntrees,
+                          suiviEntrees_, niveau);
 }
 
 void Recherche::rechercheReactionSorties(LigneBanque& ligne, const EnsembleNoms& frontiere,
                                          NiveauReactions& niveau) {
-    if (!ligne.lisible || !nommeUnElement(ligne.colonnes[4], frontiere)) return;
+    rechercheReactionCote(ligne, 4, &Reaction::produits, frontiere, metabolitesSorties,
+                          suiviSorties_, niveau);
+}
+
+void Recherche::rechercheReactionCote(LigneBanque& ligne, std::size_t colonne,
+                                      std::vector<std::string> Reaction::*noms,
+                                      const EnsembleNoms& frontiere,
+                                      const std::vector<Metabolite>& metabolites,
+                                      SuiviMetabolites& suivi, NiveauReactions& niveau) {
+    if (!ligne.lisible || !nommeUnElement(ligne.colonnes[colonne], frontiere)) return;
     std::optional<Reaction> reaction =
         lireReaction(ligne.toutes(), [&] { signalerLigneReactions(ligne); });
     if (!reaction || !reactionValide(*reaction)) return;
     // Refused anyway: the links need not be computed.
     if (niveau.contientEgale(*reaction)) return;
-    reaction->amont = rechercheAmont(reaction->produits, metabolitesSorties, suiviSorties_);
+    reaction->amont = rechercheAmont((*reaction).*noms, metabolites, suivi);
     insertReaction(niveau, std::move(*reaction));
 }
 

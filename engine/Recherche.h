@@ -132,6 +132,13 @@ private:
                                   NiveauReactions& niveau);
     void rechercheReactionSorties(LigneBanque& ligne, const EnsembleNoms& frontiere,
                                   NiveauReactions& niveau);
+    // The side test of one line: column 3 and the substrates for the input
+    // side, column 4 and the products for the output side.
+    void rechercheReactionCote(LigneBanque& ligne, std::size_t colonne,
+                               std::vector<std::string> Reaction::*noms,
+                               const EnsembleNoms& frontiere,
+                               const std::vector<Metabolite>& metabolites, SuiviMetabolites& suivi,
+                               NiveauReactions& niveau);
     void rechercheReactionsInhibees(int i, LigneBanque& ligne, NiveauReactions& niveauEntrees,
                                     NiveauReactions& niveauSorties);
     void rechercheReactionsInhibees(LigneBanque& ligne, const std::vector<Inhibiteur>& inhibiteurs,
