@@ -14,38 +14,13 @@
 #include "Reaction.h"
 #include "ecritureReseau.h"
 #include "fonctions.h"
+#include "reseau_essai.h"
 #include "support.h"
 
 namespace {
 
-std::vector<Inhibiteur> inhibiteurs(const std::vector<std::string>& noms) {
-    std::vector<Inhibiteur> liste;
-    for (const std::string& nom : noms) {
-        Inhibiteur inhibiteur;
-        inhibiteur.nom = nom;
-        liste.push_back(inhibiteur);
-    }
-    return liste;
-}
-
-Reaction reaction(const std::string& ec, const std::string& enzyme,
-                  const std::vector<std::string>& substrats, const std::vector<std::string>& produits,
-                  bool reversible = false, const std::vector<std::string>& inhibA = {},
-                  const std::vector<std::string>& inhibB = {}) {
-    Reaction r;
-    r.numeroEC = ec;
-    r.nomEnzyme = enzyme;
-    r.origine = "NA";
-    r.substrats = substrats;
-    r.produits = produits;
-    r.coefSubstrats.assign(substrats.size(), 1);
-    r.coefProduits.assign(produits.size(), 1);
-    r.reversible = reversible;
-    r.pH = {7.0f};
-    r.inhibiteursA = inhibiteurs(inhibA);
-    r.inhibiteursB = inhibiteurs(inhibB);
-    return r;
-}
+using essai::inhibiteurs;
+using essai::reaction;
 
 std::vector<Reaction*> pointeurs(std::vector<Reaction>& reactions) {
     std::vector<Reaction*> liste;

@@ -16,6 +16,7 @@
 #include "ecritureReseau.h"
 #include "fonctions.h"
 #include "sbml_lu.h"
+#include "reseau_essai.h"
 #include "support.h"
 
 namespace {
@@ -24,32 +25,8 @@ using essai::DocumentLu;
 using essai::lireSbml;
 using essai::ReactionLue;
 
-std::vector<Inhibiteur> inhibiteurs(const std::vector<std::string>& noms) {
-    std::vector<Inhibiteur> liste;
-    for (const std::string& nom : noms) {
-        Inhibiteur inhibiteur;
-        inhibiteur.nom = nom;
-        liste.push_back(inhibiteur);
-    }
-    return liste;
-}
-
-Reaction reaction(const std::string& ec, const std::string& enzyme,
-                  const std::vector<std::string>& substrats, const std::vector<std::string>& produits,
-                  bool reversible, const std::vector<std::string>& inhibA,
-                  const std::vector<std::string>& inhibB) {
-    Reaction r;
-    r.numeroEC = ec;
-    r.nomEnzyme = enzyme;
-    r.substrats = substrats;
-    r.produits = produits;
-    r.coefSubstrats.assign(substrats.size(), 1);
-    r.coefProduits.assign(produits.size(), 1);
-    r.reversible = reversible;
-    r.inhibiteursA = inhibiteurs(inhibA);
-    r.inhibiteursB = inhibiteurs(inhibB);
-    return r;
-}
+using essai::inhibiteurs;
+using essai::reaction;
 
 bool ecrire(std::vector<Reaction>& reactions, const std::string& fichier) {
     std::vector<Reaction*> reseau;
