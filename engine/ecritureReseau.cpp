@@ -483,6 +483,21 @@ std::string ecritureCompartiment_xml() {
 
 namespace {
 
+// The species references of the reactants or of the products; the first one
+// ends with `finPremier`, which flags it as the main one.
+template <class Especes>
+void ajouterReferences(std::string& texte, const std::vector<std::string>& noms, Especes& especes,
+                       const char* finPremier) {
+    bool premier = true;
+    for (const std::string& nom : noms) {
+        texte += "<speciesReference species=\"";
+        texte += especes.id(nom);
+        texte += premier ? finPremier : "\">\n";
+        texte += "</speciesReference>\n";
+        premier = false;
+    }
+}
+
 // The reaction list (ecritureReactions_xml) with the species ids of `especes`.
 template <class Especes>
 std::string ecrireReactions(const std::vector<Reaction*>& reseau, Especes& especes,
@@ -511,25 +526,11 @@ std::string ecrireReactions(const std::vector<Reaction*>& reseau, Especes& espec
         texte += courante->reversible ? "\" reversible=\"true\">\n" : "\" reversible=\"false\">\n";
 
         texte += "<listOfReactants>\n";
-        bool premier = true;
-        for (const std::string& nom : courante->substrats) {
-            texte += "<speciesReference species=\"";
-            texte += especes.id(nom);
-            texte += premier ? "\" mainsubstract=\"true\">\n" : "\">\n";
-            texte += "</speciesReference>\n";
-            premier = false;
-        }
+        ajouterReferences(texte, courante->substrats, especes, "\" mainsubstract=\"true\">\n");
         texte += "</listOfReactants>\n";
 
         texte += "<listOfProducts>\n";
-        premier = true;
-        for (const std::string& nom : courante->produits) {
-            texte += "<speciesReference species=\"";
-            texte += especes.id(nom);
-            texte += premier ? "\" mainproduct=\"true\">\n" : "\">\n";
-            texte += "</speciesReference>\n";
-            premier = false;
-        }
+        ajouterReferences(texte, courante->produits, especes, "\" mainproduct=\"true\">\n");
         texte += "</listOfProducts>\n";
 
         texte += "<listOfModifiers>\n";
