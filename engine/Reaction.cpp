@@ -150,7 +150,8 @@ bool Reaction::memeReaction(const Reaction* autre) const {
 
 namespace {
 
-bool memesNoms(const std::vector<Inhibiteur>& a, const std::vector<Inhibiteur>& b) {
+bool memesNoms(const ListeInhibiteurs& a, const ListeInhibiteurs& b) {
+    if (a.partage(b)) return true;
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i].nom != b[i].nom) return false;
     }
@@ -162,10 +163,10 @@ bool memesNoms(const std::vector<Inhibiteur>& a, const std::vector<Inhibiteur>& 
 bool Reaction::memeInhibiteurs(Reaction* autre) {
     if (inhibiteursA.size() != autre->inhibiteursA.size()) return false;
     if (inhibiteursB.size() != autre->inhibiteursB.size()) return false;
-    std::sort(inhibiteursA.begin(), inhibiteursA.end());
-    std::sort(inhibiteursB.begin(), inhibiteursB.end());
-    std::sort(autre->inhibiteursA.begin(), autre->inhibiteursA.end());
-    std::sort(autre->inhibiteursB.begin(), autre->inhibiteursB.end());
+    inhibiteursA.trierParNom();
+    inhibiteursB.trierParNom();
+    autre->inhibiteursA.trierParNom();
+    autre->inhibiteursB.trierParNom();
     return memesNoms(inhibiteursA, autre->inhibiteursA) &&
            memesNoms(inhibiteursB, autre->inhibiteursB);
 }

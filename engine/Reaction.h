@@ -5,6 +5,7 @@
 
 #include "Inhibiteur.h"
 #include "ListeAmont.h"
+#include "ListeInhibiteurs.h"
 
 // One enzymatic reaction, read from one reaction line of the bank.
 //
@@ -27,8 +28,8 @@ public:
     std::vector<float> km;
     std::vector<float> kcat;
     std::vector<float> pH;
-    std::vector<Inhibiteur> inhibiteursA;
-    std::vector<Inhibiteur> inhibiteursB;
+    ListeInhibiteurs inhibiteursA;
+    ListeInhibiteurs inhibiteursB;
     ListeAmont amont;
 
     Reaction() = default;

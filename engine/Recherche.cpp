@@ -349,44 +349,65 @@ void Recherche::rechercheInhibitions_2(const EnsembleNoms& potentielsEntrees,
         position = flux.position();
     }
     flux.rembobiner();
-    inhibiteursEntrees.push_back(std::move(entrees));
-    inhibiteursSorties.push_back(std::move(sorties));
+    inhibiteursEntrees.push_back(entrees);
+    inhibiteursSorties.push_back(sorties);
+    reservesEntrees_.push_back(std::make_shared<const std::vector<Inhibiteur>>(std::move(entrees)));
+    reservesSorties_.push_back(std::make_shared<const std::vector<Inhibiteur>>(std::move(sorties)));
 }
 
 void Recherche::indexerInhibiteurs(const std::vector<Inhibiteur>& inhibiteurs, IndexEC& index) {
     index.clear();
     for (std::size_t k = 0; k < inhibiteurs.size(); ++k) {
-        index[inhibiteurs[k].numeroEC].push_back(k);
+        InhibiteursEC& entree = index[inhibiteurs[k].numeroEC];
+        entree.positions.push_back(k);
+        entree.origines.insert(inhibiteurs[k].origine);
     }
+}
+
+const Recherche::ListesInhibiteurs& Recherche::listesInhibiteurs(
+    std::string_view numeroEC, std::string_view origine,
+    const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs, InhibiteursEC& entree) {
+    const auto remplir = [&](ListesInhibiteurs& listes) {
+        estInhibee(numeroEC, origine, inhibiteurs, entree.positions, listes.memeOrigine,
+                   listes.autreOrigine);
+    };
+    if (entree.origines.count(origine) == 0) {
+        if (!entree.autreOrigine) remplir(entree.autreOrigine.emplace());
+        return *entree.autreOrigine;
+    }
+    // The key views the origine of one of the inhibitors, which outlives the
+    // entry.
+    const std::string_view cle = *entree.origines.find(origine);
+    auto [place, nouvelle] = entree.parOrigine.try_emplace(cle);
+    if (nouvelle) remplir(place->second);
+    return place->second;
 }
 
 void Recherche::rechercheReactionsInhibees(int i, LigneBanque& ligne,
                                            NiveauReactions& niveauEntrees,
                                            NiveauReactions& niveauSorties) {
     if (!ligne.lisible) return;
-    rechercheReactionsInhibees(ligne, inhibiteursEntrees[i], indexInhibiteursEntrees_,
-                               niveauEntrees);
-    rechercheReactionsInhibees(ligne, inhibiteursSorties[i], indexInhibiteursSorties_,
-                               niveauSorties);
+    rechercheReactionsInhibees(ligne, reservesEntrees_[i], indexInhibiteursEntrees_, niveauEntrees);
+    rechercheReactionsInhibees(ligne, reservesSorties_[i], indexInhibiteursSorties_, niveauSorties);
 }
 
-void Recherche::rechercheReactionsInhibees(LigneBanque& ligne,
-                                           const std::vector<Inhibiteur>& inhibiteurs,
-                                           const IndexEC& index, NiveauReactions& niveau) {
+void Recherche::rechercheReactionsInhibees(
+    LigneBanque& ligne, const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs,
+    IndexEC& index, NiveauReactions& niveau) {
     if (index.empty()) return;
     const std::string_view numeroEC = ligne.colonnes[0];
     const auto trouve = index.find(numeroEC);
     if (trouve == index.end()) return;
     // Every inhibitor indexed under the line's EC number has that EC number.
-    if (trouve->second.empty()) return;
+    if (trouve->second.positions.empty()) return;
     std::optional<Reaction> reaction =
         lireReaction(ligne.toutes(), [&] { signalerLigneReactions(ligne); });
-    // A reaction that the level would refuse does not need its inhibitors
-    // copied: an EC number can have thousands of them.
     if (!reaction || niveau.contientEgale(*reaction)) return;
     // The inhibitors of the reaction's own origine make its first list.
-    estInhibee(numeroEC, ligne.colonnes[2], inhibiteurs, trouve->second, reaction->inhibiteursA,
-               reaction->inhibiteursB);
+    const ListesInhibiteurs& listes =
+        listesInhibiteurs(numeroEC, ligne.colonnes[2], inhibiteurs, trouve->second);
+    reaction->inhibiteursA = listes.memeOrigine;
+    reaction->inhibiteursB = listes.autreOrigine;
     insertReaction(niveau, std::move(*reaction));
 }
 

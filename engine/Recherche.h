@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -123,10 +125,29 @@ private:
         std::vector<ListeAmont::Composante> instantanes;
     };
 
-    // A level's inhibitors by EC number: their indices in the level, ascending.
-    using IndexEC = std::unordered_map<std::string_view, std::vector<std::size_t>>;
+    // The two inhibitor lists of a reaction: same origine, other origines.
+    struct ListesInhibiteurs {
+        ListeInhibiteurs memeOrigine;
+        ListeInhibiteurs autreOrigine;
+    };
+    // A level's inhibitors of one EC number, and the lists made of them for
+    // the reactions of that EC number, shared by reactions of one origine.
+    // Reactions of an origine that none of these inhibitors has all get the
+    // same lists.
+    struct InhibiteursEC {
+        std::vector<std::size_t> positions;               // in the level, ascending
+        std::unordered_set<std::string_view> origines;    // views into the level
+        std::unordered_map<std::string_view, ListesInhibiteurs> parOrigine;
+        std::optional<ListesInhibiteurs> autreOrigine;
+    };
+    using IndexEC = std::unordered_map<std::string_view, InhibiteursEC>;
 
     static void indexerInhibiteurs(const std::vector<Inhibiteur>& inhibiteurs, IndexEC& index);
+    // The lists of a reaction of the entry's EC number and of the given
+    // origine, made on first use.
+    static const ListesInhibiteurs& listesInhibiteurs(
+        std::string_view numeroEC, std::string_view origine,
+        const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs, InhibiteursEC& entree);
 
     void rechercheReactionEntrees(LigneBanque& ligne, const EnsembleNoms& frontiere,
                                   NiveauReactions& niveau);
@@ -141,8 +162,9 @@ private:
                                NiveauReactions& niveau);
     void rechercheReactionsInhibees(int i, LigneBanque& ligne, NiveauReactions& niveauEntrees,
                                     NiveauReactions& niveauSorties);
-    void rechercheReactionsInhibees(LigneBanque& ligne, const std::vector<Inhibiteur>& inhibiteurs,
-                                    const IndexEC& index, NiveauReactions& niveau);
+    void rechercheReactionsInhibees(LigneBanque& ligne,
+                                    const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs,
+                                    IndexEC& index, NiveauReactions& niveau);
 
     // The reactions of the records named after the given names (the union of
     // their sets, ascending address). Reactions that continue the same records
@@ -157,6 +179,9 @@ private:
 
     std::unordered_set<std::string> entreesRequete_;
     std::unordered_set<std::string> sortiesRequete_;
+    // The inhibitors of each level, which the reactions' lists refer to.
+    std::vector<std::shared_ptr<const std::vector<Inhibiteur>>> reservesEntrees_;
+    std::vector<std::shared_ptr<const std::vector<Inhibiteur>>> reservesSorties_;
     // The inhibitors of the current pass's level by EC number, with -i only.
     IndexEC indexInhibiteursEntrees_;
     IndexEC indexInhibiteursSorties_;

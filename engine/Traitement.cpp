@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 
@@ -196,11 +197,12 @@ void Traitement::rechercheInhibition() {
     // One pass over the bank, from where the search left it. A line is only
     // cut and read in full when its EC number and its inhibitor name both
     // belong to the network. The inhibitors are gathered per EC number in
-    // bank order, then attached: each reaction's lists are sized once.
+    // bank order, then attached.
     struct Trouve {
-        Inhibiteur inhibiteur;
+        std::size_t indice;        // in `inhibiteurs`
         std::string_view origine;  // view into the bank, which does not change
     };
+    auto inhibiteurs = std::make_shared<std::vector<Inhibiteur>>();
     std::unordered_map<std::string_view, std::vector<Trouve>> trouves;
     FluxTexte& banque = rechercheSource->requete->fluxInhibitions;
     std::string_view ligne;
@@ -221,24 +223,60 @@ void Traitement::rechercheInhibition() {
             rechercheSource->signalerLigneInhibitions(position, texte);
             continue;
         }
-        trouves[cible->first].push_back(Trouve{std::move(inhibiteur), champs[1]});
+        trouves[cible->first].push_back(Trouve{inhibiteurs->size(), champs[1]});
+        inhibiteurs->push_back(std::move(inhibiteur));
     }
+    const std::shared_ptr<const std::vector<Inhibiteur>> reserve = std::move(inhibiteurs);
 
     // Filed by the line's origine: another origine than the reaction's goes
-    // to the first list, the same one to the second.
-    for (const auto& [numero, inhibiteurs] : trouves) {
+    // to the first list, the same one to the second. Reactions of one EC
+    // number with the same lists and the same origine (or an origine that
+    // none of the inhibitors has) get the same longer lists, shared.
+    struct Cle {
+        const void* a;
+        const void* b;
+        bool origineConnue;
+        std::string_view origine;
+        bool operator==(const Cle& o) const {
+            return a == o.a && b == o.b && origineConnue == o.origineConnue && origine == o.origine;
+        }
+    };
+    struct HachageCle {
+        std::size_t operator()(const Cle& c) const {
+            const std::size_t h = std::hash<const void*>()(c.a) * 0x9E3779B97F4A7C15ULL ^
+                                  std::hash<const void*>()(c.b) * 0xff51afd7ed558ccdULL;
+            return h ^ (std::hash<std::string_view>()(c.origine) + c.origineConnue);
+        }
+    };
+    struct Listes {
+        ListeInhibiteurs autreOrigine;
+        ListeInhibiteurs memeOrigine;
+    };
+    for (const auto& [numero, inhibiteursEC] : trouves) {
+        std::unordered_set<std::string_view> origines;
+        for (const Trouve& t : inhibiteursEC) origines.insert(t.origine);
+        std::unordered_map<Cle, Listes, HachageCle> faites;
         for (Reaction* reaction : parNumeroEC[numero]) {
-            std::size_t memes = 0;
-            for (const Trouve& t : inhibiteurs) memes += reaction->origine == t.origine;
-            reaction->inhibiteursA.reserve(reaction->inhibiteursA.size() + inhibiteurs.size() - memes);
-            reaction->inhibiteursB.reserve(reaction->inhibiteursB.size() + memes);
-            for (const Trouve& t : inhibiteurs) {
-                if (reaction->origine != t.origine) {
-                    reaction->inhibiteursA.push_back(t.inhibiteur);
-                } else {
-                    reaction->inhibiteursB.push_back(t.inhibiteur);
+            const bool connue = origines.count(reaction->origine) != 0;
+            const Cle cle{reaction->inhibiteursA.identite(), reaction->inhibiteursB.identite(),
+                          connue, connue ? std::string_view(reaction->origine) : std::string_view()};
+            auto [place, nouvelle] = faites.try_emplace(cle);
+            Listes& listes = place->second;
+            if (nouvelle) {
+                listes.autreOrigine = reaction->inhibiteursA;
+                listes.memeOrigine = reaction->inhibiteursB;
+                std::size_t memes = 0;
+                for (const Trouve& t : inhibiteursEC) memes += reaction->origine == t.origine;
+                listes.autreOrigine.reserve(listes.autreOrigine.size() + inhibiteursEC.size() - memes);
+                listes.memeOrigine.reserve(listes.memeOrigine.size() + memes);
+                for (const Trouve& t : inhibiteursEC) {
+                    ListeInhibiteurs& cote =
+                        reaction->origine != t.origine ? listes.autreOrigine : listes.memeOrigine;
+                    cote.ajouter(&(*reserve)[t.indice], reserve);
                 }
             }
+            reaction->inhibiteursA = listes.autreOrigine;
+            reaction->inhibiteursB = listes.memeOrigine;
         }
     }
 }

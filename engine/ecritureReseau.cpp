@@ -169,46 +169,43 @@ std::string cleMetabolites(const Reaction& reaction) {
     return cle;
 }
 
-// Hash of the inhibitor names of both lists, in list order.
-std::uint64_t hacherInhibiteurs(const Reaction& reaction) {
-    std::uint64_t h = 1469598103934665603ULL;
-    for (const std::vector<Inhibiteur>* liste : {&reaction.inhibiteursA, &reaction.inhibiteursB}) {
-        h = (h ^ liste->size()) * 0x9E3779B97F4A7C15ULL;
-        for (const Inhibiteur& inhibiteur : *liste) {
-            h = (h ^ std::hash<std::string_view>()(inhibiteur.nom)) * 0xff51afd7ed558ccdULL;
-            h ^= h >> 29;
-        }
+// Hash of the inhibitor names of a list, in list order.
+std::uint64_t hacherNoms(const ListeInhibiteurs& liste) {
+    std::uint64_t h = 1469598103934665603ULL ^ liste.size();
+    for (const Inhibiteur& inhibiteur : liste) {
+        h = (h ^ std::hash<std::string_view>()(inhibiteur.nom)) * 0xff51afd7ed558ccdULL;
+        h ^= h >> 29;
     }
     return h;
 }
 
-bool memesNomsEnOrdre(const std::vector<Inhibiteur>& a, const std::vector<Inhibiteur>& b) {
+// The hash of each list, computed once for all the reactions that share it.
+// The map holds a reference to each list it has hashed: its address cannot
+// be taken by another list while the map lives.
+class HachagesListes {
+public:
+    std::uint64_t hachage(const ListeInhibiteurs& liste) {
+        if (liste.empty()) return 0;
+        auto [place, nouveau] = hachages_.try_emplace(liste.identite());
+        if (nouveau) place->second = {liste, hacherNoms(liste)};
+        return place->second.second;
+    }
+    // Hash of the inhibitor names of both lists of a reaction.
+    std::uint64_t hachage(const Reaction& reaction) {
+        return (hachage(reaction.inhibiteursA) * 0x9E3779B97F4A7C15ULL) ^ hachage(reaction.inhibiteursB);
+    }
+
+private:
+    std::unordered_map<const void*, std::pair<ListeInhibiteurs, std::uint64_t>> hachages_;
+};
+
+bool memesNomsEnOrdre(const ListeInhibiteurs& a, const ListeInhibiteurs& b) {
     if (a.size() != b.size()) return false;
+    if (a.partage(b)) return true;
     for (std::size_t k = 0; k < a.size(); ++k) {
         if (a[k].nom != b[k].nom) return false;
     }
     return true;
-}
-
-// Sorts a list of inhibitors by name, as memeInhibiteurs does, inhibitors of
-// the same name in their order (the order that the sort of a short list
-// keeps). The inhibitors are moved once each: an order of positions is sorted
-// first.
-void trierParNom(std::vector<Inhibiteur>& inhibiteurs) {
-    const std::size_t n = inhibiteurs.size();
-    if (n < 2) return;
-    bool trie = true;
-    for (std::size_t k = 1; k < n && trie; ++k) trie = !(inhibiteurs[k].nom < inhibiteurs[k - 1].nom);
-    if (trie) return;
-    std::vector<std::uint32_t> ordre(n);
-    for (std::size_t k = 0; k < n; ++k) ordre[k] = static_cast<std::uint32_t>(k);
-    std::stable_sort(ordre.begin(), ordre.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return inhibiteurs[a].nom < inhibiteurs[b].nom;
-    });
-    std::vector<Inhibiteur> triees;
-    triees.reserve(n);
-    for (std::uint32_t k : ordre) triees.push_back(std::move(inhibiteurs[k]));
-    inhibiteurs.swap(triees);
 }
 
 // What the absorption of ecritureReactions_xml makes of a list: which
@@ -283,6 +280,7 @@ Absorption calculerAbsorption(const std::vector<Reaction*>& reseau) {
     // The first position of each class met so far, by group and a hash of the
     // sorted inhibitor names (different classes may share a hash).
     std::unordered_map<CleClasse, std::vector<std::size_t>, HachageClasse> premieres;
+    HachagesListes hachages;
     for (std::size_t i = 0; i < n; ++i) {
         Reaction* reaction = reseau[i];
         if (memesLongueurs[cleLongueurs(i)] < 2) {
@@ -292,10 +290,13 @@ Absorption calculerAbsorption(const std::vector<Reaction*>& reseau) {
             resultat.absorbees.emplace_back();
             continue;
         }
-        trierParNom(reaction->inhibiteursA);
-        trierParNom(reaction->inhibiteursB);
+        // Inhibitors of the same name stay in their order, the order that the
+        // sort of a short list keeps; it cannot change the written text,
+        // which names each inhibitor once.
+        reaction->inhibiteursA.trierParNomStable();
+        reaction->inhibiteursB.trierParNomStable();
         std::vector<std::size_t>& candidates =
-            premieres[CleClasse{groupe[i], hacherInhibiteurs(*reaction)}];
+            premieres[CleClasse{groupe[i], hachages.hachage(*reaction)}];
         bool trouvee = false;
         for (std::size_t premiere : candidates) {
             const Reaction* autre = reseau[premiere];
@@ -317,16 +318,30 @@ Absorption calculerAbsorption(const std::vector<Reaction*>& reseau) {
     return resultat;
 }
 
+void ajouterModificateur(std::string& texte, const std::string& id, const char* sbo) {
+    texte += "<speciesReference species=\"";
+    texte += id;
+    texte += "\" sboTerm=\"";
+    texte += sbo;
+    texte += "\" />\n";
+}
+
+const char* const SBO_CATALYSEUR = "SBO:0000460";
+const char* const SBO_INHIBITEUR = "SBO:0000020";
+
 // Species ids from the map that remplirEspeceToId_xml fills.
 class EspecesCarte {
 public:
     explicit EspecesCarte(const std::map<std::string, std::string>& carte) : carte_(carte) {}
     const std::string& id(const std::string& nom) const { return carte_.at(nom); }
     void nouvelleReaction() { ecrits_.clear(); }
-    // The id of an inhibitor the first time the current reaction names it.
-    const std::string* premierInhibiteur(const std::string& nom) {
-        const std::string& id = carte_.at(nom);
-        return ecrits_.insert(id).second ? &id : nullptr;
+    // The modifier of each inhibitor of the list that the current reaction
+    // has not named yet.
+    void ecrireInhibiteurs(std::string& texte, const ListeInhibiteurs& liste) {
+        for (const Inhibiteur& inhibiteur : liste) {
+            const std::string& id = carte_.at(inhibiteur.nom);
+            if (ecrits_.insert(id).second) ajouterModificateur(texte, id, SBO_INHIBITEUR);
+        }
     }
 
 private:
@@ -352,8 +367,11 @@ public:
         enregistrer(reaction.nomEnzyme);
         for (const std::string& nom : reaction.substrats) enregistrer(nom);
         for (const std::string& nom : reaction.produits) enregistrer(nom);
-        for (const Inhibiteur& inhibiteur : reaction.inhibiteursA) enregistrer(inhibiteur.nom);
-        for (const Inhibiteur& inhibiteur : reaction.inhibiteursB) enregistrer(inhibiteur.nom);
+        // A list met before has nothing new to register.
+        for (const ListeInhibiteurs* liste : {&reaction.inhibiteursA, &reaction.inhibiteursB}) {
+            if (liste->empty() || !listesVues_.insert(liste->identite()).second) continue;
+            for (const Inhibiteur& inhibiteur : *liste) enregistrer(inhibiteur.nom);
+        }
     }
 
     const std::string& id(const std::string& nom) const { return ids_[indice(nom)]; }
@@ -361,11 +379,23 @@ public:
         if (marques_.size() != ids_.size()) marques_.assign(ids_.size(), 0);
         ++reaction_;
     }
-    const std::string* premierInhibiteur(const std::string& nom) {
-        const std::size_t k = indice(nom);
-        if (marques_[k] == reaction_) return nullptr;
-        marques_[k] = reaction_;
-        return &ids_[k];
+    // The modifier of each inhibitor of the list that the current reaction
+    // has not named yet. The species of a list's inhibitors are looked up
+    // once for all the reactions that share it.
+    void ecrireInhibiteurs(std::string& texte, const ListeInhibiteurs& liste) {
+        if (liste.empty()) return;
+        auto [place, nouvelle] = especesListes_.try_emplace(liste.identite());
+        std::vector<std::size_t>& especes = place->second.second;
+        if (nouvelle) {
+            place->second.first = liste;
+            especes.reserve(liste.size());
+            for (const Inhibiteur& inhibiteur : liste) especes.push_back(indice(inhibiteur.nom));
+        }
+        for (std::size_t k : especes) {
+            if (marques_[k] == reaction_) continue;
+            marques_[k] = reaction_;
+            ajouterModificateur(texte, ids_[k], SBO_INHIBITEUR);
+        }
     }
 
     // (name, id) in byte order of the names, as the ordered map holds them.
@@ -393,18 +423,12 @@ private:
     std::vector<std::string> ids_;
     std::vector<std::uint64_t> marques_;  // for each species, the last reaction that wrote it
     std::uint64_t reaction_ = 0;
+    std::unordered_set<const void*> listesVues_;  // lists whose names are registered
+    // The species of each list's inhibitors; the map holds a reference to the
+    // list, whose address no other list can take meanwhile.
+    std::unordered_map<const void*, std::pair<ListeInhibiteurs, std::vector<std::size_t>>> especesListes_;
 };
 
-void ajouterModificateur(std::string& texte, const std::string& id, const char* sbo) {
-    texte += "<speciesReference species=\"";
-    texte += id;
-    texte += "\" sboTerm=\"";
-    texte += sbo;
-    texte += "\" />\n";
-}
-
-const char* const SBO_CATALYSEUR = "SBO:0000460";
-const char* const SBO_INHIBITEUR = "SBO:0000020";
 
 }  // namespace
 
@@ -560,13 +584,8 @@ std::string ecrireReactions(const std::vector<Reaction*>& reseau, Especes& espec
 
         // Each inhibitor name once, the second list first.
         especes.nouvelleReaction();
-        for (const std::vector<Inhibiteur>* liste : {&courante->inhibiteursB, &courante->inhibiteursA}) {
-            for (const Inhibiteur& inhibiteur : *liste) {
-                if (const std::string* id = especes.premierInhibiteur(inhibiteur.nom)) {
-                    ajouterModificateur(texte, *id, SBO_INHIBITEUR);
-                }
-            }
-        }
+        especes.ecrireInhibiteurs(texte, courante->inhibiteursB);
+        especes.ecrireInhibiteurs(texte, courante->inhibiteursA);
 
         texte += "</listOfModifiers>\n</reaction>\n";
     }

@@ -69,11 +69,15 @@ void estInhibee(std::string_view numeroEC, std::string_view origine,
     }
 }
 
-void estInhibee(std::string_view numeroEC, std::string_view origine,
-                const std::vector<Inhibiteur>& inhibiteurs,
-                const std::vector<std::size_t>& positions, std::vector<Inhibiteur>& memeOrigine,
-                std::vector<Inhibiteur>& autreOrigine) {
-    // Both lists are sized first: an EC number can have thousands of them.
+namespace {
+
+// Files the inhibitors at the positions: both lists are sized first, as an EC
+// number can have thousands of inhibitors; `ajouter` appends one.
+template <class Liste, class Ajouter>
+void classerPositions(std::string_view numeroEC, std::string_view origine,
+                      const std::vector<Inhibiteur>& inhibiteurs,
+                      const std::vector<std::size_t>& positions, Liste& memeOrigine,
+                      Liste& autreOrigine, Ajouter ajouter) {
     std::size_t memes = 0;
     std::size_t autres = 0;
     for (std::size_t position : positions) {
@@ -87,6 +91,25 @@ void estInhibee(std::string_view numeroEC, std::string_view origine,
     for (std::size_t position : positions) {
         if (position >= inhibiteurs.size()) continue;
         const Inhibiteur& inhibiteur = inhibiteurs[position];
-        if (inhibiteur.numeroEC == numeroEC) classer(inhibiteur, origine, memeOrigine, autreOrigine);
+        if (inhibiteur.numeroEC != numeroEC) continue;
+        ajouter(inhibiteur.origine == origine ? memeOrigine : autreOrigine, inhibiteur);
     }
+}
+
+}  // namespace
+
+void estInhibee(std::string_view numeroEC, std::string_view origine,
+                const std::vector<Inhibiteur>& inhibiteurs,
+                const std::vector<std::size_t>& positions, std::vector<Inhibiteur>& memeOrigine,
+                std::vector<Inhibiteur>& autreOrigine) {
+    classerPositions(numeroEC, origine, inhibiteurs, positions, memeOrigine, autreOrigine,
+                     [](std::vector<Inhibiteur>& liste, const Inhibiteur& i) { liste.push_back(i); });
+}
+
+void estInhibee(std::string_view numeroEC, std::string_view origine,
+                const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs,
+                const std::vector<std::size_t>& positions, ListeInhibiteurs& memeOrigine,
+                ListeInhibiteurs& autreOrigine) {
+    classerPositions(numeroEC, origine, *inhibiteurs, positions, memeOrigine, autreOrigine,
+                     [&](ListeInhibiteurs& liste, const Inhibiteur& i) { liste.ajouter(&i, inhibiteurs); });
 }

@@ -1,12 +1,14 @@
 #pragma once
 #include <ostream>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "Inhibiteur.h"
+#include "ListeInhibiteurs.h"
 #include "Metabolite.h"
 #include "NiveauReactions.h"
 #include "Reaction.h"
@@ -47,6 +49,13 @@ void estInhibee(std::string_view numeroEC, std::string_view origine,
                 const std::vector<Inhibiteur>& inhibiteurs,
                 const std::vector<std::size_t>& positions, std::vector<Inhibiteur>& memeOrigine,
                 std::vector<Inhibiteur>& autreOrigine);
+
+// The same into reaction lists, which refer to the inhibitors of the shared
+// list instead of copying them.
+void estInhibee(std::string_view numeroEC, std::string_view origine,
+                const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs,
+                const std::vector<std::size_t>& positions, ListeInhibiteurs& memeOrigine,
+                ListeInhibiteurs& autreOrigine);
 
 // Writes the network's reactions as reaction lines (names only, "?" for a
 // missing value, a pH range as its midpoint). An unopenable file or a failed

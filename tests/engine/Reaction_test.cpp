@@ -33,7 +33,8 @@ Inhibiteur inhibiteur(const std::string& nom, const std::string& ec = "E",
     return Inhibiteur({ec, origine, nom, ki, "?"});
 }
 
-Liste noms(const std::vector<Inhibiteur>& liste) {
+template <class Inhibiteurs>
+Liste noms(const Inhibiteurs& liste) {
     Liste n;
     for (const Inhibiteur& i : liste) n.push_back(i.nom);
     return n;

@@ -37,7 +37,8 @@ std::vector<std::string> labels(const ListeAmont& amont) {
     return resultat;
 }
 
-std::vector<std::string> noms(const std::vector<Inhibiteur>& liste) {
+template <class Inhibiteurs>
+std::vector<std::string> noms(const Inhibiteurs& liste) {
     std::vector<std::string> resultat;
     for (const Inhibiteur& i : liste) resultat.push_back(i.nom + "@" + i.origine);
     return resultat;

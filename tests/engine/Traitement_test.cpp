@@ -180,7 +180,7 @@ TEST(Traitement, InhibiteursAttachesDepuisUneBanqueNonOrdonnee) {
     EXPECT_EQ(a.sortie, "Profondeur 1: 4\nE1\nE10\nE2\n");
     EXPECT_EQ(a.erreurs, "Ligne ignoree dans la banque d'inhibitions: E1\to1\tZ\tabc\t?\n");
 
-    auto noms = [](const std::vector<Inhibiteur>& liste) {
+    auto noms = [](const ListeInhibiteurs& liste) {
         std::vector<std::string> v;
         for (const Inhibiteur& i : liste) v.push_back(i.numeroEC + "/" + i.origine + "/" + i.nom);
         return v;

@@ -28,7 +28,8 @@ std::vector<Reaction*> pointeurs(std::vector<Reaction>& reactions) {
     return liste;
 }
 
-std::vector<std::string> noms(const std::vector<Inhibiteur>& liste) {
+template <class Inhibiteurs>
+std::vector<std::string> noms(const Inhibiteurs& liste) {
     std::vector<std::string> resultat;
     for (const Inhibiteur& i : liste) resultat.push_back(i.nom);
     return resultat;
@@ -379,9 +380,12 @@ TEST(EcritureSbml, AbsorptionIdentiqueALAlgorithmeDirect) {
                                       ia, ib));
             // Same-named inhibitors told apart by their EC number, so an
             // unstable sort that differs between the two runs would show.
-            for (std::size_t n = 0; n < modele.back().inhibiteursA.size(); ++n) {
-                modele.back().inhibiteursA[n].numeroEC = itos(static_cast<int>(n));
+            std::vector<Inhibiteur> marquees(modele.back().inhibiteursA.begin(),
+                                             modele.back().inhibiteursA.end());
+            for (std::size_t n = 0; n < marquees.size(); ++n) {
+                marquees[n].numeroEC = itos(static_cast<int>(n));
             }
+            modele.back().inhibiteursA = marquees;
         }
         // A few positions repeat an earlier reaction's address.
         std::vector<std::size_t> positions;

@@ -41,7 +41,8 @@ Inhibiteur inhibiteur(const std::string& ec, const std::string& origine, const s
     return Inhibiteur(std::vector<std::string>{ec, origine, nom, "?", "?"});
 }
 
-std::vector<std::string> noms(const std::vector<Inhibiteur>& liste) {
+template <class Inhibiteurs>
+std::vector<std::string> noms(const Inhibiteurs& liste) {
     std::vector<std::string> resultat;
     for (const Inhibiteur& i : liste) resultat.push_back(i.numeroEC + "/" + i.origine + "/" + i.nom);
     return resultat;

@@ -385,7 +385,8 @@ std::string decrire(const Inhibiteur& i) {
     return texte.str();
 }
 
-std::string decrire(const std::vector<Inhibiteur>& liste) {
+template <class Inhibiteurs>
+std::string decrire(const Inhibiteurs& liste) {
     std::string texte;
     for (const Inhibiteur& i : liste) texte += decrire(i) + ",";
     return texte;

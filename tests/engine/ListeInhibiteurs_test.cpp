@@ -1,0 +1,92 @@
+// Shared inhibitor lists: a change to one list never shows in a list that
+// shared its elements, and sorting gives what sorting the values gives.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Inhibiteur.h"
+#include "ListeInhibiteurs.h"
+
+namespace {
+
+Inhibiteur inhibiteur(const std::string& nom, const std::string& origine = "X") {
+    return Inhibiteur({"E", origine, nom, "1", "?"});
+}
+
+std::vector<std::string> decrire(const ListeInhibiteurs& liste) {
+    std::vector<std::string> v;
+    for (const Inhibiteur& i : liste) v.push_back(i.nom + "@" + i.origine);
+    return v;
+}
+
+using V = std::vector<std::string>;
+
+TEST(ListeInhibiteurs, UneCopieModifieeNeChangePasLOriginal) {
+    ListeInhibiteurs a{inhibiteur("b"), inhibiteur("a")};
+    ListeInhibiteurs b = a;
+    EXPECT_TRUE(a.partage(b));
+
+    b.push_back(inhibiteur("c"));
+    a.trierParNom();
+    EXPECT_EQ(decrire(a), (V{"a@X", "b@X"}));
+    EXPECT_EQ(decrire(b), (V{"b@X", "a@X", "c@X"}));
+    EXPECT_FALSE(a.partage(b));
+
+    // Appending a list to itself, and clearing a shared list.
+    ListeInhibiteurs c = b;
+    c.ajouter(c);
+    EXPECT_EQ(decrire(c), (V{"b@X", "a@X", "c@X", "b@X", "a@X", "c@X"}));
+    c.clear();
+    EXPECT_TRUE(c.empty());
+    EXPECT_EQ(decrire(b).size(), 3u);
+}
+
+TEST(ListeInhibiteurs, LesElementsReferencesViventAvecLaListe) {
+    ListeInhibiteurs liste;
+    {
+        auto reserve = std::make_shared<const std::vector<Inhibiteur>>(
+            std::vector<Inhibiteur>{inhibiteur("p"), inhibiteur("q", "Y")});
+        liste.ajouter(&(*reserve)[1], reserve);
+        liste.ajouter(&(*reserve)[0], reserve);
+    }
+    ListeInhibiteurs copie = liste;
+    liste.clear();
+    EXPECT_EQ(decrire(copie), (V{"q@Y", "p@X"}));
+}
+
+TEST(ListeInhibiteurs, TriStablePartageEtTriCommeLesValeurs) {
+    // Names repeat with different origines: the stable sort keeps their order.
+    const std::vector<Inhibiteur> valeurs{inhibiteur("m", "1"), inhibiteur("a", "1"),
+                                          inhibiteur("m", "2"), inhibiteur("a", "2"),
+                                          inhibiteur("m", "3")};
+    ListeInhibiteurs a = valeurs;
+    ListeInhibiteurs b = a;
+    ListeInhibiteurs c = a;
+    a.trierParNomStable();
+    b.trierParNomStable();
+    EXPECT_EQ(decrire(a), (V{"a@1", "a@2", "m@1", "m@2", "m@3"}));
+    EXPECT_TRUE(a.partage(b));                            // sorted once for both
+    EXPECT_EQ(decrire(c)[0], "m@1");                      // c left as it was
+    b.push_back(inhibiteur("z"));
+    EXPECT_EQ(a.size(), 5u);
+
+    // trierParNom places the elements as std::sort places the values, on a
+    // list long enough for std::sort to leave insertion sort.
+    std::vector<Inhibiteur> longues;
+    for (int k = 0; k < 200; ++k) {
+        longues.push_back(inhibiteur(std::string(1, static_cast<char>('a' + (k * 7) % 5)),
+                                     std::to_string(k)));
+    }
+    ListeInhibiteurs liste = longues;
+    std::sort(longues.begin(), longues.end());
+    liste.trierParNom();
+    ASSERT_EQ(liste.size(), longues.size());
+    for (std::size_t k = 0; k < longues.size(); ++k) {
+        EXPECT_EQ(liste[k].origine, longues[k].origine) << k;
+    }
+}
+
+}  // namespace
