@@ -1,10 +1,16 @@
 #include "Recherche.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "ArretExecution.h"
@@ -82,50 +88,151 @@ bool EnsembleNoms::inserer(std::string_view nom) {
     return true;
 }
 
-// A line of the reaction bank as the tests of a pass see it: its first five
-// columns as views, and all its columns as strings once a test needs the
-// whole reaction.
-struct Recherche::LigneBanque {
-    std::string_view texte;
-    std::size_t position;  // offset of the line in the bank, which identifies it
-    std::string_view colonnes[5];
-    bool lisible;  // the line has the five columns the tests read
-
-    LigneBanque(std::string_view texteLigne, std::size_t positionLigne)
-        : texte(texteLigne),
-          position(positionLigne),
-          lisible(premieresColonnes(texteLigne, colonnes, 5) == 5) {}
-
-    const std::vector<std::string>& toutes() {
-        if (!decoupee_) {
-            toutes_ = toutesLesColonnes(texte);
-            decoupee_ = true;
-        }
-        return toutes_;
-    }
-
-private:
-    std::vector<std::string> toutes_;
-    bool decoupee_ = false;
-};
-
 namespace {
 
-// The reaction of a line, or none when the line is beyond what the reaction
-// reader accepts; `signaler` reports such a line. A malformed pH column
-// (ArretExecution) is not caught.
-template <class Signaler, class... Listes>
-std::optional<Reaction> lireReaction(const std::vector<std::string>& colonnes, Signaler&& signaler,
-                                     Listes&&... listes) {
+// The ways of a pass that may take a line, in the order in which they take
+// it: the inhibited reactions of each side (with -i), then each side's test.
+enum Voie : unsigned {
+    INHIBEE_ENTREE = 1,
+    INHIBEE_SORTIE = 2,
+    ENTREE = 4,
+    SORTIE = 8,
+};
+
+// Pieces of the bank that the threads of a pass read: about this many bytes,
+// each ending after a line end (the last one at the end of the text).
+constexpr std::size_t TAILLE_BLOC = std::size_t{1} << 20;
+
+std::vector<std::pair<std::size_t, std::size_t>> decouperEnBlocs(std::string_view texte,
+                                                                 std::size_t debut) {
+    std::vector<std::pair<std::size_t, std::size_t>> blocs;
+    while (debut < texte.size()) {
+        std::size_t fin = texte.size();
+        if (texte.size() - debut > TAILLE_BLOC) {
+            const std::size_t finLigne = texte.find('\n', debut + TAILLE_BLOC);
+            if (finLigne != std::string_view::npos) fin = finLigne + 1;
+        }
+        blocs.emplace_back(debut, fin);
+        debut = fin;
+    }
+    return blocs;
+}
+
+// Runs lire(k) for the blocks k = 0 .. n - 1 on the threads that can be had
+// (the calling one included), and retenir(k) on the calling thread in block
+// order, each once lire(k) is done. The threads read at most a few blocks
+// ahead of retenir, which bounds the memory that read blocks hold. An
+// exception of lire(k) is rethrown on the calling thread in place of
+// retenir(k); every thread has stopped when the function returns or throws.
+template <class Lire, class Retenir>
+void traiterEnOrdre(std::size_t n, Lire lire, Retenir retenir) {
+    std::mutex verrou;
+    std::condition_variable signal;
+    std::vector<char> lus(n, 0);
+    std::vector<std::exception_ptr> erreurs(n);
+    std::atomic<std::size_t> suivant{0};
+    std::size_t retenus = 0;
+    bool arret = false;
+
+    const unsigned coeurs = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    const std::size_t fils = n < 2 ? 0 : std::min<std::size_t>(coeurs - 1, n - 1);
+    const std::size_t avance = 2 * (fils + 1);
+
+    const auto lireBloc = [&](std::size_t k) {
+        std::exception_ptr erreur;
+        try {
+            lire(k);
+        } catch (...) {
+            erreur = std::current_exception();
+        }
+        std::lock_guard<std::mutex> garde(verrou);
+        erreurs[k] = erreur;
+        lus[k] = 1;
+        signal.notify_all();
+    };
+    const auto travailler = [&] {
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> garde(verrou);
+                signal.wait(garde, [&] { return arret || suivant.load() < retenus + avance; });
+                if (arret) return;
+            }
+            const std::size_t k = suivant.fetch_add(1);
+            if (k >= n) return;
+            lireBloc(k);
+        }
+    };
+
+    std::vector<std::thread> threads;
+    // Stops and waits for the threads however the reading ends.
+    struct Arret {
+        std::mutex& verrou;
+        std::condition_variable& signal;
+        bool& arret;
+        std::vector<std::thread>& threads;
+        ~Arret() {
+            {
+                std::lock_guard<std::mutex> garde(verrou);
+                arret = true;
+            }
+            signal.notify_all();
+            for (std::thread& t : threads) t.join();
+        }
+    } arreter{verrou, signal, arret, threads};
     try {
-        return Reaction(colonnes, std::forward<Listes>(listes)...);
-    } catch (const LigneInvalide&) {
-        signaler();
-        return std::nullopt;
+        for (std::size_t k = 0; k < fils; ++k) threads.emplace_back(travailler);
+    } catch (const std::system_error&) {
+        // Fewer threads, or none: the calling thread reads what is left.
+    }
+
+    for (std::size_t k = 0; k < n; ++k) {
+        std::size_t libre = k;
+        if (suivant.compare_exchange_strong(libre, k + 1)) {
+            lireBloc(k);
+        }
+        std::exception_ptr erreur;
+        {
+            std::unique_lock<std::mutex> garde(verrou);
+            signal.wait(garde, [&] { return lus[k] != 0; });
+            erreur = erreurs[k];
+        }
+        if (erreur) std::rethrow_exception(erreur);
+        retenir(k);
+        {
+            std::lock_guard<std::mutex> garde(verrou);
+            retenus = k + 1;
+        }
+        signal.notify_all();
     }
 }
 
 }  // namespace
+
+// What the ways of a pass want of the bank: the frontier names of each side
+// and, with -i, the index of each side's inhibitors (nullptr without).
+struct Recherche::Voies {
+    const EnsembleNoms* frontiereEntrees;
+    const EnsembleNoms* frontiereSorties;
+    const IndexEC* indexEntrees;
+    const IndexEC* indexSorties;
+};
+
+// A line that a way wants, as read by any thread: its reaction, read once for
+// all the ways.
+struct Recherche::LigneLue {
+    std::size_t position = 0;  // offset of the line in the bank, which identifies it
+    std::string_view texte;
+    std::string_view numeroEC;  // columns 0 and 2 of the line
+    std::string_view origine;
+    unsigned voies = 0;
+    std::optional<Reaction> reaction;  // none: the reaction reader refused the line
+    bool valide = false;               // reactionValide(*reaction)
+    std::exception_ptr arret;          // the reader stopped the run on this line
+};
+
+struct Recherche::BlocLu {
+    std::vector<LigneLue> lignes;
+};
 
 Recherche::Recherche(Requete& requeteSource)
     : requete(&requeteSource),
@@ -161,15 +268,22 @@ void Recherche::rechercheReactions(int i) {
     NiveauReactions niveauEntrees;
     NiveauReactions niveauSorties;
     FluxTexte& flux = requete->fluxReactions;
-    std::size_t position = flux.position();
-    std::string_view texte;
-    while (flux.lireLigne(texte)) {
-        LigneBanque ligne(texte, position);
-        if (inhibees) rechercheReactionsInhibees(i, ligne, niveauEntrees, niveauSorties);
-        rechercheReactionEntrees(ligne, frontiereEntrees, niveauEntrees);
-        rechercheReactionSorties(ligne, frontiereSorties, niveauSorties);
-        position = flux.position();
-    }
+    // The lines are tested and their reactions read by several threads, a
+    // block of lines each; the levels take them in bank order.
+    const std::string_view texte = flux.str();
+    const std::vector<std::pair<std::size_t, std::size_t>> blocs =
+        decouperEnBlocs(texte, flux.fin() ? texte.size() : flux.position());
+    std::vector<BlocLu> lus(blocs.size());
+    const Voies voies{&frontiereEntrees, &frontiereSorties,
+                      inhibees ? &indexInhibiteursEntrees_ : nullptr,
+                      inhibees ? &indexInhibiteursSorties_ : nullptr};
+    traiterEnOrdre(
+        blocs.size(),
+        [&](std::size_t k) { lireBloc(voies, texte, blocs[k].first, blocs[k].second, lus[k]); },
+        [&](std::size_t k) {
+            for (LigneLue& lue : lus[k].lignes) retenirLigne(i, lue, niveauEntrees, niveauSorties);
+            lus[k] = BlocLu();
+        });
 
     reactionsEntrees.push_back(niveauEntrees.extraire());
     reactionsSorties.push_back(niveauSorties.extraire());
@@ -210,31 +324,96 @@ void Recherche::rechercheSubstratsProduits(int i, EnsembleNoms& frontiereEntrees
     }
 }
 
-void Recherche::rechercheReactionEntrees(LigneBanque& ligne, const EnsembleNoms& frontiere,
-                                         NiveauReactions& niveau) {
-    rechercheReactionCote(ligne, 3, &Reaction::substrats, frontiere, metabolitesEntrees,
-                          suiviEntrees_, niveau);
+void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t debut,
+                         std::size_t fin, BlocLu& bloc) const {
+    const auto inhibee = [](const IndexEC* index, std::string_view numeroEC) {
+        if (index == nullptr || index->empty()) return false;
+        const auto trouve = index->find(numeroEC);
+        return trouve != index->end() && !trouve->second.positions.empty();
+    };
+    std::size_t position = debut;
+    while (position < fin) {
+        std::size_t finLigne = texte.find('\n', position);
+        if (finLigne == std::string_view::npos || finLigne > fin) finLigne = fin;
+        const std::string_view ligne = texte.substr(position, finLigne - position);
+        const std::size_t positionLigne = position;
+        position = finLigne + 1;
+
+        // A line without the five columns that the tests read: no way takes it.
+        std::string_view colonnes[5];
+        if (premieresColonnes(ligne, colonnes, 5) != 5) continue;
+        unsigned voiesLigne = 0;
+        if (inhibee(voies.indexEntrees, colonnes[0])) voiesLigne |= INHIBEE_ENTREE;
+        if (inhibee(voies.indexSorties, colonnes[0])) voiesLigne |= INHIBEE_SORTIE;
+        if (nommeUnElement(colonnes[3], *voies.frontiereEntrees)) voiesLigne |= ENTREE;
+        if (nommeUnElement(colonnes[4], *voies.frontiereSorties)) voiesLigne |= SORTIE;
+        if (voiesLigne == 0) continue;
+
+        LigneLue& lue = bloc.lignes.emplace_back();
+        lue.position = positionLigne;
+        lue.texte = ligne;
+        lue.numeroEC = colonnes[0];
+        lue.origine = colonnes[2];
+        lue.voies = voiesLigne;
+        try {
+            lue.reaction.emplace(toutesLesColonnes(ligne));
+            lue.valide = reactionValide(*lue.reaction);
+        } catch (const LigneInvalide&) {
+            lue.reaction.reset();
+        } catch (...) {
+            // A malformed pH column stops the run when the line's turn comes.
+            lue.reaction.reset();
+            lue.arret = std::current_exception();
+        }
+    }
 }
 
-void Recherche::rechercheReactionSorties(LigneBanque& ligne, const EnsembleNoms& frontiere,
-                                         NiveauReactions& niveau) {
-    rechercheReactionCote(ligne, 4, &Reaction::produits, frontiere, metabolitesSorties,
-                          suiviSorties_, niveau);
+void Recherche::retenirLigne(int i, LigneLue& lue, NiveauReactions& niveauEntrees,
+                             NiveauReactions& niveauSorties) {
+    if (lue.arret) std::rethrow_exception(lue.arret);
+    if (!lue.reaction) {
+        signalerLigneReactions(lue.position, lue.texte);
+        return;
+    }
+    // The side tests also want a reaction within the query's limits.
+    if (!lue.valide) lue.voies &= ~static_cast<unsigned>(ENTREE | SORTIE);
+    for (const unsigned voie : {INHIBEE_ENTREE, INHIBEE_SORTIE, ENTREE, SORTIE}) {
+        if ((lue.voies & voie) == 0) continue;
+        lue.voies &= ~voie;
+        const bool entree = (voie & (INHIBEE_ENTREE | ENTREE)) != 0;
+        NiveauReactions& niveau = entree ? niveauEntrees : niveauSorties;
+        // Refused anyway: neither its inhibitors nor its links are needed.
+        if (niveau.contientEgale(*lue.reaction)) continue;
+        // Once the level holds it, the level's other way would be refused.
+        lue.voies &= ~static_cast<unsigned>(entree ? ENTREE : SORTIE);
+        // The last way that may take it takes the line's reaction itself.
+        Reaction reaction = lue.voies != 0 ? Reaction(*lue.reaction) : std::move(*lue.reaction);
+        switch (voie) {
+            case INHIBEE_ENTREE:
+                retenirInhibee(std::move(reaction), lue.numeroEC, lue.origine, reservesEntrees_[i],
+                               indexInhibiteursEntrees_, niveau);
+                break;
+            case INHIBEE_SORTIE:
+                retenirInhibee(std::move(reaction), lue.numeroEC, lue.origine, reservesSorties_[i],
+                               indexInhibiteursSorties_, niveau);
+                break;
+            case ENTREE:
+                retenirCote(std::move(reaction), &Reaction::substrats, metabolitesEntrees,
+                            suiviEntrees_, niveau);
+                break;
+            default:
+                retenirCote(std::move(reaction), &Reaction::produits, metabolitesSorties,
+                            suiviSorties_, niveau);
+                break;
+        }
+    }
 }
 
-void Recherche::rechercheReactionCote(LigneBanque& ligne, std::size_t colonne,
-                                      std::vector<std::string> Reaction::*noms,
-                                      const EnsembleNoms& frontiere,
-                                      const std::vector<Metabolite>& metabolites,
-                                      SuiviMetabolites& suivi, NiveauReactions& niveau) {
-    if (!ligne.lisible || !nommeUnElement(ligne.colonnes[colonne], frontiere)) return;
-    std::optional<Reaction> reaction =
-        lireReaction(ligne.toutes(), [&] { signalerLigneReactions(ligne); });
-    if (!reaction || !reactionValide(*reaction)) return;
-    // Refused anyway: the links need not be computed.
-    if (niveau.contientEgale(*reaction)) return;
-    reaction->amont = rechercheAmont((*reaction).*noms, metabolites, suivi);
-    insertReaction(niveau, std::move(*reaction));
+void Recherche::retenirCote(Reaction reaction, std::vector<std::string> Reaction::*noms,
+                            const std::vector<Metabolite>& metabolites, SuiviMetabolites& suivi,
+                            NiveauReactions& niveau) {
+    reaction.amont = rechercheAmont(reaction.*noms, metabolites, suivi);
+    insertReaction(niveau, std::move(reaction));
 }
 
 bool Recherche::reactionValide(const Reaction& reaction) const {
@@ -383,37 +562,21 @@ const Recherche::ListesInhibiteurs& Recherche::listesInhibiteurs(
     return place->second;
 }
 
-void Recherche::rechercheReactionsInhibees(int i, LigneBanque& ligne,
-                                           NiveauReactions& niveauEntrees,
-                                           NiveauReactions& niveauSorties) {
-    if (!ligne.lisible) return;
-    rechercheReactionsInhibees(ligne, reservesEntrees_[i], indexInhibiteursEntrees_, niveauEntrees);
-    rechercheReactionsInhibees(ligne, reservesSorties_[i], indexInhibiteursSorties_, niveauSorties);
-}
-
-void Recherche::rechercheReactionsInhibees(
-    LigneBanque& ligne, const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs,
-    IndexEC& index, NiveauReactions& niveau) {
-    if (index.empty()) return;
-    const std::string_view numeroEC = ligne.colonnes[0];
-    const auto trouve = index.find(numeroEC);
-    if (trouve == index.end()) return;
-    // Every inhibitor indexed under the line's EC number has that EC number.
-    if (trouve->second.positions.empty()) return;
-    std::optional<Reaction> reaction =
-        lireReaction(ligne.toutes(), [&] { signalerLigneReactions(ligne); });
-    if (!reaction || niveau.contientEgale(*reaction)) return;
+void Recherche::retenirInhibee(Reaction reaction, std::string_view numeroEC,
+                              std::string_view origine,
+                              const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs,
+                              IndexEC& index, NiveauReactions& niveau) {
     // The inhibitors of the reaction's own origine make its first list.
     const ListesInhibiteurs& listes =
-        listesInhibiteurs(numeroEC, ligne.colonnes[2], inhibiteurs, trouve->second);
-    reaction->inhibiteursA = listes.memeOrigine;
-    reaction->inhibiteursB = listes.autreOrigine;
-    insertReaction(niveau, std::move(*reaction));
+        listesInhibiteurs(numeroEC, origine, inhibiteurs, index.find(numeroEC)->second);
+    reaction.inhibiteursA = listes.memeOrigine;
+    reaction.inhibiteursB = listes.autreOrigine;
+    insertReaction(niveau, std::move(reaction));
 }
 
-void Recherche::signalerLigneReactions(const LigneBanque& ligne) {
-    if (!lignesReactionsSignalees_.insert(ligne.position).second) return;
-    std::cerr << "Ligne ignoree dans la banque de reactions: " << ligne.texte << "\n";
+void Recherche::signalerLigneReactions(std::size_t position, std::string_view texte) {
+    if (!lignesReactionsSignalees_.insert(position).second) return;
+    std::cerr << "Ligne ignoree dans la banque de reactions: " << texte << "\n";
 }
 
 void Recherche::signalerLigneInhibitions(std::size_t position, std::string_view texte) {

@@ -109,8 +109,6 @@ public:
     void signalerLigneInhibitions(std::size_t position, std::string_view texte);
 
 private:
-    struct LigneBanque;
-
     struct HachageIndices {
         std::size_t operator()(const std::vector<std::size_t>& indices) const;
     };
@@ -149,22 +147,24 @@ private:
         std::string_view numeroEC, std::string_view origine,
         const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs, InhibiteursEC& entree);
 
-    void rechercheReactionEntrees(LigneBanque& ligne, const EnsembleNoms& frontiere,
-                                  NiveauReactions& niveau);
-    void rechercheReactionSorties(LigneBanque& ligne, const EnsembleNoms& frontiere,
-                                  NiveauReactions& niveau);
-    // The side test of one line: column 3 and the substrates for the input
-    // side, column 4 and the products for the output side.
-    void rechercheReactionCote(LigneBanque& ligne, std::size_t colonne,
-                               std::vector<std::string> Reaction::*noms,
-                               const EnsembleNoms& frontiere,
-                               const std::vector<Metabolite>& metabolites, SuiviMetabolites& suivi,
-                               NiveauReactions& niveau);
-    void rechercheReactionsInhibees(int i, LigneBanque& ligne, NiveauReactions& niveauEntrees,
-                                    NiveauReactions& niveauSorties);
-    void rechercheReactionsInhibees(LigneBanque& ligne,
-                                    const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs,
-                                    IndexEC& index, NiveauReactions& niveau);
+    // The tests of a pass that need nothing but the line and what the pass
+    // read before it; any thread may run them.
+    struct Voies;
+    struct LigneLue;
+    struct BlocLu;
+    void lireBloc(const Voies& voies, std::string_view texte, std::size_t debut, std::size_t fin,
+                  BlocLu& bloc) const;
+    // What the pass does with a line that a way wants, in bank order: the
+    // ordered insertion into the levels, with the inhibitor lists or the
+    // amont list of each way.
+    void retenirLigne(int i, LigneLue& lue, NiveauReactions& niveauEntrees,
+                      NiveauReactions& niveauSorties);
+    void retenirInhibee(Reaction reaction, std::string_view numeroEC, std::string_view origine,
+                        const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs,
+                        IndexEC& index, NiveauReactions& niveau);
+    void retenirCote(Reaction reaction, std::vector<std::string> Reaction::*noms,
+                     const std::vector<Metabolite>& metabolites, SuiviMetabolites& suivi,
+                     NiveauReactions& niveau);
 
     // The reactions of the records named after the given names (the union of
     // their sets, ascending address). Reactions that continue the same records
@@ -175,7 +175,7 @@ private:
 
     // Writes the skip message of a reaction bank line the first time that
     // line is skipped in this search.
-    void signalerLigneReactions(const LigneBanque& ligne);
+    void signalerLigneReactions(std::size_t position, std::string_view texte);
 
     std::unordered_set<std::string> entreesRequete_;
     std::unordered_set<std::string> sortiesRequete_;

@@ -442,3 +442,69 @@ TEST(RechercheLignesInvalides, MalformedPhStopsTheRun) {
     Recherche r2(q2);
     EXPECT_TRUE(r2.reactionsEntrees[0].empty());
 }
+
+// A bank of several megabytes is read by several threads, a block of lines
+// each: the levels, their links and the messages are those of the same lines
+// read in one piece, and a malformed pH column stops the run at its turn.
+TEST(RechercheBlocs, LargeBankReadInBlocksAsInOnePiece) {
+    // Lines that no test takes, so large that the matching lines fall in
+    // different blocks.
+    const std::string remplissage = ligne(std::string(300000, 'f'), "9.9", "Q", "R");
+    const std::vector<std::string> lignes = {
+        ligne("a1", "1.1", "A", "B"), ligne("a2", "1.1", "A", "B", "NA", "abc"),
+        ligne("a3", "1.1", "A", "C"), ligne("a4", "1.2", "A-+-B", "X", "o"),
+        ligne("a1bis", "1.1", "A", "B"),  // equal to a1: refused
+        ligne("b1", "2.1", "B", "X"),     ligne("c1", "2.2", "C", "D"),
+        ligne("d1", "2.3", "D", "X", "p"), ligne("b2", "2.1", "B", "X", "q"),
+    };
+    const auto chercher = [&](bool enBlocs, const std::string& finale, std::string& erreurs) {
+        Requete q;
+        q.profondeur = 4;
+        q.rechercheToutesInhibitions = true;
+        q.entrees = {"A"};
+        q.sorties = {"X"};
+        for (const std::string& l : lignes) {
+            q.fluxReactions.ecrire(l);
+            if (enBlocs) q.fluxReactions.ecrire(remplissage + remplissage + remplissage + remplissage);
+        }
+        q.fluxReactions.ecrire(finale);
+        q.fluxInhibitions.ecrire(inhibition("2.1", "q", "B") + inhibition("1.1", "o", "A"));
+        testing::internal::CaptureStderr();
+        std::string resume;
+        try {
+            Recherche r(q);
+            for (const auto* cote : {&r.reactionsEntrees, &r.reactionsSorties}) {
+                for (const std::vector<Reaction>& niveau : *cote) {
+                    for (const Reaction& reaction : niveau) {
+                        resume += reaction.nomEnzyme + "[" + std::to_string(reaction.inhibiteursA.size()) +
+                                  "," + std::to_string(reaction.inhibiteursB.size()) + "] <";
+                        for (const std::string& l : labels(reaction.amont)) resume += l + " ";
+                        resume += "> ";
+                    }
+                    resume += "| ";
+                }
+            }
+        } catch (const ArretExecution& e) {
+            resume = "arret: " + e.message();
+        }
+        erreurs = testing::internal::GetCapturedStderr();
+        return resume;
+    };
+    std::string erreursUnBloc, erreursBlocs;
+    const std::string unBloc = chercher(false, "", erreursUnBloc);
+    const std::string blocs = chercher(true, "", erreursBlocs);
+    EXPECT_EQ(blocs, unBloc);
+    EXPECT_EQ(erreursBlocs, erreursUnBloc);
+    // The fixture does give inhibited reactions and links across blocks.
+    EXPECT_NE(unBloc.find("b2[1,0] <> c1[0,0] <a3 > |"), std::string::npos) << unBloc;
+    EXPECT_NE(unBloc.find("a1[0,0] <a4 b1 b2 >"), std::string::npos) << unBloc;
+    EXPECT_EQ(erreursBlocs, "Ligne ignoree dans la banque de reactions: " + lignes[1]);
+
+    // The malformed pH column comes after the skipped line, in the last
+    // block; the lines after it are never read.
+    const std::string finale = ligne("ph", "1.1", "A", "B", "NA", "", "5-6-7") +
+                               ligne("apres", "1.1", "A", "Z", "NA", "abc");
+    const std::string arret = chercher(true, finale, erreursBlocs);
+    EXPECT_EQ(arret, "arret: Probleme avec une des valeurs de pH dans la banque de reaction\n");
+    EXPECT_EQ(erreursBlocs, "Ligne ignoree dans la banque de reactions: " + lignes[1]);
+}
