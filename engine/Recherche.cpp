@@ -1,20 +1,16 @@
 #include "Recherche.h"
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <iostream>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "ArretExecution.h"
 #include "fonctions.h"
+#include "parallele.h"
 #include "renacle.h"
 
 namespace {
@@ -118,94 +114,6 @@ std::vector<std::pair<std::size_t, std::size_t>> decouperEnBlocs(std::string_vie
     return blocs;
 }
 
-// Runs lire(k) for the blocks k = 0 .. n - 1 on the threads that can be had
-// (the calling one included), and retenir(k) on the calling thread in block
-// order, each once lire(k) is done. The threads read at most a few blocks
-// ahead of retenir, which bounds the memory that read blocks hold. An
-// exception of lire(k) is rethrown on the calling thread in place of
-// retenir(k); every thread has stopped when the function returns or throws.
-template <class Lire, class Retenir>
-void traiterEnOrdre(std::size_t n, Lire lire, Retenir retenir) {
-    std::mutex verrou;
-    std::condition_variable signal;
-    std::vector<char> lus(n, 0);
-    std::vector<std::exception_ptr> erreurs(n);
-    std::atomic<std::size_t> suivant{0};
-    std::size_t retenus = 0;
-    bool arret = false;
-
-    const unsigned coeurs = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-    const std::size_t fils = n < 2 ? 0 : std::min<std::size_t>(coeurs - 1, n - 1);
-    const std::size_t avance = 2 * (fils + 1);
-
-    const auto lireBloc = [&](std::size_t k) {
-        std::exception_ptr erreur;
-        try {
-            lire(k);
-        } catch (...) {
-            erreur = std::current_exception();
-        }
-        std::lock_guard<std::mutex> garde(verrou);
-        erreurs[k] = erreur;
-        lus[k] = 1;
-        signal.notify_all();
-    };
-    const auto travailler = [&] {
-        for (;;) {
-            {
-                std::unique_lock<std::mutex> garde(verrou);
-                signal.wait(garde, [&] { return arret || suivant.load() < retenus + avance; });
-                if (arret) return;
-            }
-            const std::size_t k = suivant.fetch_add(1);
-            if (k >= n) return;
-            lireBloc(k);
-        }
-    };
-
-    std::vector<std::thread> threads;
-    // Stops and waits for the threads however the reading ends.
-    struct Arret {
-        std::mutex& verrou;
-        std::condition_variable& signal;
-        bool& arret;
-        std::vector<std::thread>& threads;
-        ~Arret() {
-            {
-                std::lock_guard<std::mutex> garde(verrou);
-                arret = true;
-            }
-            signal.notify_all();
-            for (std::thread& t : threads) t.join();
-        }
-    } arreter{verrou, signal, arret, threads};
-    try {
-        for (std::size_t k = 0; k < fils; ++k) threads.emplace_back(travailler);
-    } catch (const std::system_error&) {
-        // Fewer threads, or none: the calling thread reads what is left.
-    }
-
-    for (std::size_t k = 0; k < n; ++k) {
-        std::size_t libre = k;
-        if (suivant.compare_exchange_strong(libre, k + 1)) {
-            lireBloc(k);
-        }
-        std::exception_ptr erreur;
-        {
-            std::unique_lock<std::mutex> garde(verrou);
-            signal.wait(garde, [&] { return lus[k] != 0; });
-            erreur = erreurs[k];
-        }
-        if (erreur) std::rethrow_exception(erreur);
-        retenir(k);
-        {
-            std::lock_guard<std::mutex> garde(verrou);
-            retenus = k + 1;
-        }
-        signal.notify_all();
-    }
-}
-
 }  // namespace
 
 // What the ways of a pass want of the bank: the frontier names of each side
@@ -227,6 +135,12 @@ struct Recherche::LigneLue {
     unsigned voies = 0;
     std::optional<Reaction> reaction;  // none: the reaction reader refused the line
     bool valide = false;               // reactionValide(*reaction)
+    std::uint64_t signature = 0;       // IndexReactions::signature(*reaction)
+    // The records that the reaction continues on each side (its substrates'
+    // for the input side, its products' for the output side), for the side
+    // tests that take it.
+    std::vector<std::size_t> enregistrementsEntrees;
+    std::vector<std::size_t> enregistrementsSorties;
     std::exception_ptr arret;          // the reader stopped the run on this line
 };
 
@@ -358,6 +272,16 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
         try {
             lue.reaction.emplace(toutesLesColonnes(ligne));
             lue.valide = reactionValide(*lue.reaction);
+            lue.signature = IndexReactions::signature(*lue.reaction);
+            // The records do not change during the pass.
+            if (lue.valide && (voiesLigne & ENTREE) != 0) {
+                lue.enregistrementsEntrees =
+                    enregistrementsDe(lue.reaction->substrats, metabolitesEntrees, suiviEntrees_);
+            }
+            if (lue.valide && (voiesLigne & SORTIE) != 0) {
+                lue.enregistrementsSorties =
+                    enregistrementsDe(lue.reaction->produits, metabolitesSorties, suiviSorties_);
+            }
         } catch (const LigneInvalide&) {
             lue.reaction.reset();
         } catch (...) {
@@ -383,37 +307,31 @@ void Recherche::retenirLigne(int i, LigneLue& lue, NiveauReactions& niveauEntree
         const bool entree = (voie & (INHIBEE_ENTREE | ENTREE)) != 0;
         NiveauReactions& niveau = entree ? niveauEntrees : niveauSorties;
         // Refused anyway: neither its inhibitors nor its links are needed.
-        if (niveau.contientEgale(*lue.reaction)) continue;
+        if (niveau.contientEgale(*lue.reaction, lue.signature)) continue;
         // Once the level holds it, the level's other way would be refused.
         lue.voies &= ~static_cast<unsigned>(entree ? ENTREE : SORTIE);
         // The last way that may take it takes the line's reaction itself.
         Reaction reaction = lue.voies != 0 ? Reaction(*lue.reaction) : std::move(*lue.reaction);
         switch (voie) {
             case INHIBEE_ENTREE:
-                retenirInhibee(std::move(reaction), lue.numeroEC, lue.origine, reservesEntrees_[i],
-                               indexInhibiteursEntrees_, niveau);
+                ajouterInhibiteurs(reaction, lue.numeroEC, lue.origine, reservesEntrees_[i],
+                                   indexInhibiteursEntrees_);
                 break;
             case INHIBEE_SORTIE:
-                retenirInhibee(std::move(reaction), lue.numeroEC, lue.origine, reservesSorties_[i],
-                               indexInhibiteursSorties_, niveau);
+                ajouterInhibiteurs(reaction, lue.numeroEC, lue.origine, reservesSorties_[i],
+                                   indexInhibiteursSorties_);
                 break;
             case ENTREE:
-                retenirCote(std::move(reaction), &Reaction::substrats, metabolitesEntrees,
-                            suiviEntrees_, niveau);
+                reaction.amont = rechercheAmont(std::move(lue.enregistrementsEntrees),
+                                                metabolitesEntrees, suiviEntrees_);
                 break;
             default:
-                retenirCote(std::move(reaction), &Reaction::produits, metabolitesSorties,
-                            suiviSorties_, niveau);
+                reaction.amont = rechercheAmont(std::move(lue.enregistrementsSorties),
+                                                metabolitesSorties, suiviSorties_);
                 break;
         }
+        niveau.ajouterSansEgale(std::move(reaction), lue.signature);
     }
-}
-
-void Recherche::retenirCote(Reaction reaction, std::vector<std::string> Reaction::*noms,
-                            const std::vector<Metabolite>& metabolites, SuiviMetabolites& suivi,
-                            NiveauReactions& niveau) {
-    reaction.amont = rechercheAmont(reaction.*noms, metabolites, suivi);
-    insertReaction(niveau, std::move(reaction));
 }
 
 bool Recherche::reactionValide(const Reaction& reaction) const {
@@ -431,9 +349,9 @@ std::size_t Recherche::HachageIndices::operator()(const std::vector<std::size_t>
     return h;
 }
 
-ListeAmont Recherche::rechercheAmont(const std::vector<std::string>& noms,
-                                     const std::vector<Metabolite>& metabolites,
-                                     SuiviMetabolites& suivi) {
+std::vector<std::size_t> Recherche::enregistrementsDe(const std::vector<std::string>& noms,
+                                                      const std::vector<Metabolite>& metabolites,
+                                                      const SuiviMetabolites& suivi) {
     std::vector<std::size_t> enregistrements;
     for (const std::string& nom : noms) {
         const auto trouve = suivi.positions.find(nom);
@@ -441,11 +359,16 @@ ListeAmont Recherche::rechercheAmont(const std::vector<std::string>& noms,
             enregistrements.push_back(trouve->second);
         }
     }
-    if (enregistrements.empty()) return ListeAmont();
     std::sort(enregistrements.begin(), enregistrements.end());
     enregistrements.erase(std::unique(enregistrements.begin(), enregistrements.end()),
                           enregistrements.end());
+    return enregistrements;
+}
 
+ListeAmont Recherche::rechercheAmont(std::vector<std::size_t> enregistrements,
+                                     const std::vector<Metabolite>& metabolites,
+                                     SuiviMetabolites& suivi) {
+    if (enregistrements.empty()) return ListeAmont();
     auto [calcul, nouveau] = suivi.amontCalcules.try_emplace(std::move(enregistrements));
     if (nouveau && liensDUnNiveau_) {
         if (suivi.instantanes.size() < metabolites.size()) suivi.instantanes.resize(metabolites.size());
@@ -562,16 +485,14 @@ const Recherche::ListesInhibiteurs& Recherche::listesInhibiteurs(
     return place->second;
 }
 
-void Recherche::retenirInhibee(Reaction reaction, std::string_view numeroEC,
-                              std::string_view origine,
-                              const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs,
-                              IndexEC& index, NiveauReactions& niveau) {
+void Recherche::ajouterInhibiteurs(
+    Reaction& reaction, std::string_view numeroEC, std::string_view origine,
+    const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs, IndexEC& index) {
     // The inhibitors of the reaction's own origine make its first list.
     const ListesInhibiteurs& listes =
         listesInhibiteurs(numeroEC, origine, inhibiteurs, index.find(numeroEC)->second);
     reaction.inhibiteursA = listes.memeOrigine;
     reaction.inhibiteursB = listes.autreOrigine;
-    insertReaction(niveau, std::move(reaction));
 }
 
 void Recherche::signalerLigneReactions(std::size_t position, std::string_view texte) {

@@ -159,19 +159,22 @@ private:
     // amont list of each way.
     void retenirLigne(int i, LigneLue& lue, NiveauReactions& niveauEntrees,
                       NiveauReactions& niveauSorties);
-    void retenirInhibee(Reaction reaction, std::string_view numeroEC, std::string_view origine,
-                        const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs,
-                        IndexEC& index, NiveauReactions& niveau);
-    void retenirCote(Reaction reaction, std::vector<std::string> Reaction::*noms,
-                     const std::vector<Metabolite>& metabolites, SuiviMetabolites& suivi,
-                     NiveauReactions& niveau);
+    // Gives the reaction the inhibitor lists of its EC number and origine.
+    void ajouterInhibiteurs(Reaction& reaction, std::string_view numeroEC,
+                            std::string_view origine,
+                            const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs,
+                            IndexEC& index);
 
-    // The reactions of the records named after the given names (the union of
-    // their sets, ascending address). Reactions that continue the same records
-    // within a pass share one list.
-    ListeAmont rechercheAmont(const std::vector<std::string>& noms,
+    // The reactions of the given records (their indices, as enregistrementsDe
+    // gives them): the union of their sets, ascending address. Reactions that
+    // continue the same records within a pass share one list.
+    ListeAmont rechercheAmont(std::vector<std::size_t> enregistrements,
                               const std::vector<Metabolite>& metabolites,
                               SuiviMetabolites& suivi);
+    // The indices of the records named after the given names, ascending.
+    static std::vector<std::size_t> enregistrementsDe(const std::vector<std::string>& noms,
+                                                      const std::vector<Metabolite>& metabolites,
+                                                      const SuiviMetabolites& suivi);
 
     // Writes the skip message of a reaction bank line the first time that
     // line is skipped in this search.
