@@ -22,6 +22,7 @@
 
 #include "ArretExecution.h"
 #include "fonctions.h"
+#include "parallele.h"
 
 namespace {
 
@@ -380,10 +381,19 @@ public:
         ++reaction_;
     }
     // The modifier of each inhibitor of the list that the current reaction
-    // has not named yet. The species of a list's inhibitors are looked up
-    // once for all the reactions that share it.
+    // has not named yet.
     void ecrireInhibiteurs(std::string& texte, const ListeInhibiteurs& liste) {
-        if (liste.empty()) return;
+        for (std::size_t k : especesDe(liste)) {
+            if (marques_[k] == reaction_) continue;
+            marques_[k] = reaction_;
+            ajouterModificateur(texte, ids_[k], SBO_INHIBITEUR);
+        }
+    }
+
+    // The species of the list's inhibitors, in list order, looked up once
+    // for all the lists that share their elements.
+    const std::vector<std::size_t>& especesDe(const ListeInhibiteurs& liste) {
+        if (liste.empty()) return aucune_;
         auto [place, nouvelle] = especesListes_.try_emplace(liste.identite());
         std::vector<std::size_t>& especes = place->second.second;
         if (nouvelle) {
@@ -391,11 +401,12 @@ public:
             especes.reserve(liste.size());
             for (const Inhibiteur& inhibiteur : liste) especes.push_back(indice(inhibiteur.nom));
         }
-        for (std::size_t k : especes) {
-            if (marques_[k] == reaction_) continue;
-            marques_[k] = reaction_;
-            ajouterModificateur(texte, ids_[k], SBO_INHIBITEUR);
-        }
+        return especes;
+    }
+    // The same for a list already given to especesDe; safe on any thread.
+    const std::vector<std::size_t>& especesConnues(const ListeInhibiteurs& liste) const {
+        if (liste.empty()) return aucune_;
+        return especesListes_.at(liste.identite()).second;
     }
 
     // (name, id) in byte order of the names, as the ordered map holds them.
@@ -427,6 +438,42 @@ private:
     // The species of each list's inhibitors; the map holds a reference to the
     // list, whose address no other list can take meanwhile.
     std::unordered_map<const void*, std::pair<ListeInhibiteurs, std::vector<std::size_t>>> especesListes_;
+    const std::vector<std::size_t> aucune_;
+};
+
+// The species of an EspecesIndex as the threads that write reactions side by
+// side use them: read-only, with each thread's own record of the inhibitors
+// that its current reaction has named.
+class EspecesFil {
+public:
+    explicit EspecesFil(const EspecesIndex& especes) : especes_(especes), marques_(marques()) {
+        if (marques_.valeurs.size() < especes.taille()) marques_.valeurs.resize(especes.taille(), 0);
+    }
+    const std::string& id(const std::string& nom) const { return especes_.id(nom); }
+    void nouvelleReaction() { ++marques_.reaction; }
+    void ecrireInhibiteurs(std::string& texte, const ListeInhibiteurs& liste) {
+        for (std::size_t k : especes_.especesConnues(liste)) {
+            if (marques_.valeurs[k] == marques_.reaction) continue;
+            marques_.valeurs[k] = marques_.reaction;
+            ajouterModificateur(texte, especes_.idDe(k), SBO_INHIBITEUR);
+        }
+    }
+
+private:
+    // Per thread: for each species, the last reaction that named it. The
+    // reaction number only grows, so marks left by an earlier writing never
+    // match.
+    struct Marques {
+        std::vector<std::uint64_t> valeurs;
+        std::uint64_t reaction = 0;
+    };
+    static Marques& marques() {
+        thread_local Marques parFil;
+        return parFil;
+    }
+
+    const EspecesIndex& especes_;
+    Marques& marques_;
 };
 
 
@@ -516,64 +563,68 @@ void ajouterReferences(std::string& texte, const std::vector<std::string>& noms,
 // The reaction list (ecritureReactions_xml) with the species ids of `especes`
 // and the absorption of the list, appended to `texte`. After each reaction
 // `vider(texte)` may pass the text on and empty it.
-template <class Especes, class Vider>
-void ecrireReactions(const std::vector<Reaction*>& reseau, const Absorption& absorption,
-                     Especes& especes, std::vector<Reaction*>& ecrites, int& compteur,
-                     std::string& texte, Vider&& vider) {
-    const std::size_t n = reseau.size();
-    texte += "<listOfReactions>\n";
+// The element of the reaction at position i of the network, the numero-th
+// reaction element of the list.
+template <class Especes>
+void ecrireReaction(std::string& texte, const std::vector<Reaction*>& reseau,
+                    const Absorption& absorption, std::size_t i, int numero, Especes& especes) {
+    const Reaction* courante = reseau[i];
+    texte += "<reaction id=\"re";
+    texte += itos(numero);
+    texte += courante->reversible ? "\" reversible=\"true\">\n" : "\" reversible=\"false\">\n";
 
-    std::vector<std::string_view> numerosEC;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (absorption.absorbee[i]) continue;
-        Reaction* courante = reseau[i];
-        ecrites.push_back(courante);
+    texte += "<listOfReactants>\n";
+    ajouterReferences(texte, courante->substrats, especes, "\" mainsubstract=\"true\">\n");
+    texte += "</listOfReactants>\n";
 
-        ++compteur;
-        texte += "<reaction id=\"re";
-        texte += itos(compteur);
-        texte += courante->reversible ? "\" reversible=\"true\">\n" : "\" reversible=\"false\">\n";
+    texte += "<listOfProducts>\n";
+    ajouterReferences(texte, courante->produits, especes, "\" mainproduct=\"true\">\n");
+    texte += "</listOfProducts>\n";
 
-        texte += "<listOfReactants>\n";
-        ajouterReferences(texte, courante->substrats, especes, "\" mainsubstract=\"true\">\n");
-        texte += "</listOfReactants>\n";
+    texte += "<listOfModifiers>\n";
+    ajouterModificateur(texte, especes.id(courante->nomEnzyme), SBO_CATALYSEUR);
 
-        texte += "<listOfProducts>\n";
-        ajouterReferences(texte, courante->produits, especes, "\" mainproduct=\"true\">\n");
-        texte += "</listOfProducts>\n";
-
-        texte += "<listOfModifiers>\n";
-        ajouterModificateur(texte, especes.id(courante->nomEnzyme), SBO_CATALYSEUR);
-
-        // The absorbed reactions add their enzyme when their EC number is new.
-        const std::vector<std::size_t>& absorbees = absorption.absorbees[absorption.classe[i]];
-        if (!absorbees.empty()) {
-            numerosEC.assign(1, courante->numeroEC);
-            std::unordered_set<std::string_view> dejaVus;
-            for (std::size_t k : absorbees) {
-                const Reaction* autre = reseau[k];
-                const std::string_view numero = autre->numeroEC;
-                bool nouveau;
-                if (dejaVus.empty() && numerosEC.size() < 32) {
-                    nouveau = std::find(numerosEC.begin(), numerosEC.end(), numero) == numerosEC.end();
-                } else {
-                    if (dejaVus.empty()) dejaVus.insert(numerosEC.begin(), numerosEC.end());
-                    nouveau = dejaVus.insert(numero).second;
-                }
-                if (nouveau) {
-                    numerosEC.push_back(numero);
-                    ajouterModificateur(texte, especes.id(autre->nomEnzyme), SBO_CATALYSEUR);
-                }
+    // The absorbed reactions add their enzyme when their EC number is new.
+    const std::vector<std::size_t>& absorbees = absorption.absorbees[absorption.classe[i]];
+    if (!absorbees.empty()) {
+        std::vector<std::string_view> numerosEC(1, courante->numeroEC);
+        std::unordered_set<std::string_view> dejaVus;
+        for (std::size_t k : absorbees) {
+            const Reaction* autre = reseau[k];
+            const std::string_view numero = autre->numeroEC;
+            bool nouveau;
+            if (dejaVus.empty() && numerosEC.size() < 32) {
+                nouveau = std::find(numerosEC.begin(), numerosEC.end(), numero) == numerosEC.end();
+            } else {
+                if (dejaVus.empty()) dejaVus.insert(numerosEC.begin(), numerosEC.end());
+                nouveau = dejaVus.insert(numero).second;
+            }
+            if (nouveau) {
+                numerosEC.push_back(numero);
+                ajouterModificateur(texte, especes.id(autre->nomEnzyme), SBO_CATALYSEUR);
             }
         }
+    }
 
-        // Each inhibitor name once, the second list first.
-        especes.nouvelleReaction();
-        especes.ecrireInhibiteurs(texte, courante->inhibiteursB);
-        especes.ecrireInhibiteurs(texte, courante->inhibiteursA);
+    // Each inhibitor name once, the second list first.
+    especes.nouvelleReaction();
+    especes.ecrireInhibiteurs(texte, courante->inhibiteursB);
+    especes.ecrireInhibiteurs(texte, courante->inhibiteursA);
 
-        texte += "</listOfModifiers>\n</reaction>\n";
-        vider(texte);
+    texte += "</listOfModifiers>\n</reaction>\n";
+}
+
+// The reaction list (ecritureReactions_xml) with the species ids of `especes`
+// and the absorption of the list, appended to `texte`.
+template <class Especes>
+void ecrireReactions(const std::vector<Reaction*>& reseau, const Absorption& absorption,
+                     Especes& especes, std::vector<Reaction*>& ecrites, int& compteur,
+                     std::string& texte) {
+    texte += "<listOfReactions>\n";
+    for (std::size_t i = 0; i < reseau.size(); ++i) {
+        if (absorption.absorbee[i]) continue;
+        ecrites.push_back(reseau[i]);
+        ecrireReaction(texte, reseau, absorption, i, ++compteur, especes);
     }
     texte += "</listOfReactions>\n";
 }
@@ -590,7 +641,7 @@ std::string texteReactions(const std::vector<Reaction*>& reseau, Especes& espece
     }
     std::string texte;
     texte.reserve(taille);
-    ecrireReactions(reseau, absorption, especes, ecrites, compteur, texte, [](std::string&) {});
+    ecrireReactions(reseau, absorption, especes, ecrites, compteur, texte);
     return texte;
 }
 
@@ -636,9 +687,9 @@ bool ecrireFichier(const std::string& fichier, Ecrire&& ecrire) {
     return false;
 }
 
-// The reaction list goes to the file in pieces of about this many bytes: the
-// document of a large network is never held whole.
-constexpr std::size_t TAILLE_MORCEAU = std::size_t{1} << 20;
+// The reaction list is made and written in blocks of this many reactions:
+// the document of a large network is never held whole.
+constexpr std::size_t REACTIONS_PAR_BLOC = 2048;
 
 }  // namespace
 
@@ -654,24 +705,42 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
     const Absorption absorption = calculerAbsorption(reseau);
     const auto nombre = static_cast<std::size_t>(
         std::count(absorption.absorbee.begin(), absorption.absorbee.end(), 0));
-    std::vector<Reaction*> ecrites;
-    ecrites.reserve(nombre);
 
     std::cout << "\n";
     const std::string especes = texteEspeces(especeToId);
     std::cout << "Nombre de reactions ecrites: " << nombre << std::endl;
 
-    std::string morceau;
-    morceau.reserve(2 * TAILLE_MORCEAU);
+    // The reaction elements are made by several threads, a block of
+    // reactions each, and go to the file in order. The species of every
+    // inhibitor list are looked up first, once the absorption has sorted them.
+    std::vector<std::size_t> positions;
+    positions.reserve(nombre);
+    for (std::size_t i = 0; i < reseau.size(); ++i) {
+        if (absorption.absorbee[i]) continue;
+        positions.push_back(i);
+        especeToId.especesDe(reseau[i]->inhibiteursA);
+        especeToId.especesDe(reseau[i]->inhibiteursB);
+    }
+    const std::size_t blocs = (positions.size() + REACTIONS_PAR_BLOC - 1) / REACTIONS_PAR_BLOC;
+    std::vector<std::string> textes(blocs);
     return ecrireFichier(fichier, [&](std::ofstream& sortie) {
-        sortie << entete << compartiments << especes;
-        ecrireReactions(reseau, absorption, especeToId, ecrites, compteur, morceau,
-                        [&sortie](std::string& texte) {
-                            if (texte.size() < TAILLE_MORCEAU) return;
-                            sortie.write(texte.data(), static_cast<std::streamsize>(texte.size()));
-                            texte.clear();
-                        });
-        sortie << morceau << "</model>\n</sbml>\n";
+        sortie << entete << compartiments << especes << "<listOfReactions>\n";
+        traiterEnOrdre(
+            blocs,
+            [&](std::size_t k) {
+                EspecesFil especesFil(especeToId);
+                const std::size_t debut = k * REACTIONS_PAR_BLOC;
+                const std::size_t fin = std::min(positions.size(), debut + REACTIONS_PAR_BLOC);
+                for (std::size_t j = debut; j < fin; ++j) {
+                    ecrireReaction(textes[k], reseau, absorption, positions[j],
+                                   compteur + static_cast<int>(j) + 1, especesFil);
+                }
+            },
+            [&](std::size_t k) {
+                sortie.write(textes[k].data(), static_cast<std::streamsize>(textes[k].size()));
+                std::string().swap(textes[k]);
+            });
+        sortie << "</listOfReactions>\n</model>\n</sbml>\n";
     });
 }
 

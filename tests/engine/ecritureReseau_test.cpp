@@ -446,6 +446,52 @@ TEST(EcritureSbml, GrandReseau) {
     EXPECT_EQ(modificateurs(lecture.reactions).front().size(), 7u + 1u);  // 7 EC numbers, 1 inhibitor
 }
 
+// A network of thousands of reactions, some sharing their inhibitor lists:
+// the document, whose reaction elements are made in blocks by several
+// threads, is the one that lecture_xml describes.
+TEST(EcritureSbml, DocumentEnBlocsCommeLaLecture) {
+    std::mt19937 alea(11);
+    const auto tirage = [&alea](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(alea);
+    };
+    std::vector<Reaction> modele;
+    for (int k = 0; k < 9000; ++k) {
+        std::vector<std::string> s, p, ia, ib;
+        for (std::size_t n = 1 + tirage(2); n > 0; --n) s.push_back("M" + itos(static_cast<int>(tirage(40))));
+        for (std::size_t n = 1 + tirage(2); n > 0; --n) p.push_back("M" + itos(static_cast<int>(tirage(40))));
+        for (std::size_t n = tirage(4); n > 0; --n) ia.push_back("I" + itos(static_cast<int>(tirage(30))));
+        for (std::size_t n = tirage(3); n > 0; --n) ib.push_back("I" + itos(static_cast<int>(tirage(30))));
+        modele.push_back(reaction("EC" + itos(static_cast<int>(tirage(20))),
+                                  "E" + itos(static_cast<int>(tirage(50))), s, p, tirage(2) == 1, ia, ib));
+        // Reactions of one EC number share their lists, as the search gives them.
+        if (k > 0 && tirage(3) == 0) {
+            const Reaction& autre = modele[tirage(modele.size() - 1)];
+            modele.back().inhibiteursA = autre.inhibiteursA;
+            modele.back().inhibiteursB = autre.inhibiteursB;
+        }
+    }
+    std::vector<Reaction> copieEcrite = modele, copieLue = modele;
+
+    const std::string dossier = essai::repertoireTemporaire();
+    DansRepertoire dans(dossier);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(ecritureReseau_xml(pointeurs(copieEcrite), "grand.xml"));
+    const std::string console = testing::internal::GetCapturedStdout();
+
+    const Lecture lecture = lire(pointeurs(copieLue));
+    EXPECT_EQ(console, lecture.console);
+    const std::string document = essai::lireFichier(dossier + "/grand.xml");
+    EXPECT_EQ(document, ecritureEntete_xml("grand.xml") + ecritureCompartiment_xml() +
+                            lecture.especes + lecture.reactions + "</model>\n</sbml>\n");
+    // Enough reaction elements for several blocks.
+    std::size_t elements = 0;
+    for (std::size_t k = document.find("<reaction "); k != std::string::npos;
+         k = document.find("<reaction ", k + 1)) {
+        ++elements;
+    }
+    EXPECT_GT(elements, 3u * 2048u);
+}
+
 TEST(EcritureSbml, NomsEchappesEtUtf8Valide) {
     const std::string U_FFFD = "\xEF\xBF\xBD";
     const std::vector<std::pair<std::string, std::string>> cas = {
