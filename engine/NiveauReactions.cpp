@@ -19,6 +19,11 @@ int NiveauReactions::inserer(Reaction&& reaction) {
     return 1;
 }
 
+void NiveauReactions::ajouterSansEgale(Reaction&& reaction, std::uint64_t signature) {
+    reactions_.push_back(std::move(reaction));
+    index_.ajouter(&reactions_.back(), signature);
+}
+
 std::vector<Reaction> NiveauReactions::extraire() {
     std::vector<Reaction> niveau;
     niveau.reserve(reactions_.size());

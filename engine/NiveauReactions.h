@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -19,6 +20,13 @@ public:
 
     // An equal reaction is held: inserting this one would be refused.
     bool contientEgale(const Reaction& reaction) const { return index_.contientEgale(reaction); }
+    // The same with the reaction's signature (IndexReactions::signature).
+    bool contientEgale(const Reaction& reaction, std::uint64_t signature) const {
+        return index_.contientEgale(reaction, signature);
+    }
+    // Inserts a reaction that contientEgale has just found without an equal,
+    // with its signature: the test is not made twice.
+    void ajouterSansEgale(Reaction&& reaction, std::uint64_t signature);
 
     // The reactions in list order; the level is left empty.
     std::vector<Reaction> extraire();

@@ -83,8 +83,8 @@ bool EnsembleNoms::inserer(std::string_view nom) {
 }
 
 // A line of the reaction bank as the tests of a pass see it: its first five
-// columns as views, and all its columns as strings once a test needs the
-// whole reaction.
+// columns as views, its reaction read from views of its columns, and all its
+// columns as strings once a test needs them.
 struct Recherche::LigneBanque {
     std::string_view texte;
     std::size_t position;  // offset of the line in the bank, which identifies it
@@ -95,6 +95,14 @@ struct Recherche::LigneBanque {
         : texte(texteLigne),
           position(positionLigne),
           lisible(premieresColonnes(texteLigne, colonnes, 5) == 5) {}
+
+    // The reaction of the line, read from its columns as views. Throws what
+    // the reaction reader throws.
+    Reaction reaction() const {
+        std::string_view neuf[9];
+        const std::size_t nombre = premieresColonnes(texte, neuf, 9);
+        return Reaction(neuf, nombre);
+    }
 
     const std::vector<std::string>& toutes() {
         if (!decoupee_) {
@@ -166,8 +174,8 @@ void Recherche::rechercheReactions(int i) {
     while (flux.lireLigne(texte)) {
         LigneBanque ligne(texte, position);
         if (inhibees) rechercheReactionsInhibees(i, ligne, niveauEntrees, niveauSorties);
-        rechercheReactionEntrees(ligne, frontiereEntrees, niveauEntrees);
-        rechercheReactionSorties(ligne, frontiereSorties, niveauSorties);
+        rechercheReactionCotes(ligne, frontiereEntrees, frontiereSorties, niveauEntrees,
+                               niveauSorties);
         position = flux.position();
     }
 
@@ -210,31 +218,45 @@ void Recherche::rechercheSubstratsProduits(int i, EnsembleNoms& frontiereEntrees
     }
 }
 
-void Recherche::rechercheReactionEntrees(LigneBanque& ligne, const EnsembleNoms& frontiere,
-                                         NiveauReactions& niveau) {
-    rechercheReactionCote(ligne, 3, &Reaction::substrats, frontiere, metabolitesEntrees,
-                          suiviEntrees_, niveau);
+void Recherche::rechercheReactionCotes(LigneBanque& ligne, const EnsembleNoms& frontiereEntrees,
+                                       const EnsembleNoms& frontiereSorties,
+                                       NiveauReactions& niveauEntrees,
+                                       NiveauReactions& niveauSorties) {
+    if (!ligne.lisible) return;
+    const bool entree = nommeUnElement(ligne.colonnes[3], frontiereEntrees);
+    const bool sortie = nommeUnElement(ligne.colonnes[4], frontiereSorties);
+    if (!entree && !sortie) return;
+    std::optional<Reaction> reaction;
+    try {
+        reaction = ligne.reaction();
+    } catch (const LigneInvalide&) {
+        signalerLigneReactions(ligne);
+        return;
+    }
+    if (!reactionValide(*reaction)) return;
+    // A side that holds an equal reaction refuses it anyway: its links need
+    // not be computed.
+    const std::uint64_t signature = IndexReactions::signature(*reaction);
+    const bool pourEntrees = entree && !niveauEntrees.contientEgale(*reaction, signature);
+    const bool pourSorties = sortie && !niveauSorties.contientEgale(*reaction, signature);
+    if (pourEntrees) {
+        // Copied only when both sides take it.
+        Reaction copie = pourSorties ? Reaction(*reaction) : std::move(*reaction);
+        ajouterAuNiveau(std::move(copie), signature, &Reaction::substrats, metabolitesEntrees,
+                        suiviEntrees_, niveauEntrees);
+    }
+    if (pourSorties) {
+        ajouterAuNiveau(std::move(*reaction), signature, &Reaction::produits, metabolitesSorties,
+                        suiviSorties_, niveauSorties);
+    }
 }
 
-void Recherche::rechercheReactionSorties(LigneBanque& ligne, const EnsembleNoms& frontiere,
-                                         NiveauReactions& niveau) {
-    rechercheReactionCote(ligne, 4, &Reaction::produits, frontiere, metabolitesSorties,
-                          suiviSorties_, niveau);
-}
-
-void Recherche::rechercheReactionCote(LigneBanque& ligne, std::size_t colonne,
-                                      std::vector<std::string> Reaction::*noms,
-                                      const EnsembleNoms& frontiere,
-                                      const std::vector<Metabolite>& metabolites,
-                                      SuiviMetabolites& suivi, NiveauReactions& niveau) {
-    if (!ligne.lisible || !nommeUnElement(ligne.colonnes[colonne], frontiere)) return;
-    std::optional<Reaction> reaction =
-        lireReaction(ligne.toutes(), [&] { signalerLigneReactions(ligne); });
-    if (!reaction || !reactionValide(*reaction)) return;
-    // Refused anyway: the links need not be computed.
-    if (niveau.contientEgale(*reaction)) return;
-    reaction->amont = rechercheAmont((*reaction).*noms, metabolites, suivi);
-    insertReaction(niveau, std::move(*reaction));
+void Recherche::ajouterAuNiveau(Reaction&& reaction, std::uint64_t signature,
+                                std::vector<std::string> Reaction::*noms,
+                                const std::vector<Metabolite>& metabolites,
+                                SuiviMetabolites& suivi, NiveauReactions& niveau) {
+    reaction.amont = rechercheAmont(reaction.*noms, metabolites, suivi);
+    niveau.ajouterSansEgale(std::move(reaction), signature);
 }
 
 bool Recherche::reactionValide(const Reaction& reaction) const {

@@ -128,17 +128,18 @@ private:
 
     static void indexerInhibiteurs(const std::vector<Inhibiteur>& inhibiteurs, IndexEC& index);
 
-    void rechercheReactionEntrees(LigneBanque& ligne, const EnsembleNoms& frontiere,
-                                  NiveauReactions& niveau);
-    void rechercheReactionSorties(LigneBanque& ligne, const EnsembleNoms& frontiere,
-                                  NiveauReactions& niveau);
-    // The side test of one line: column 3 and the substrates for the input
-    // side, column 4 and the products for the output side.
-    void rechercheReactionCote(LigneBanque& ligne, std::size_t colonne,
-                               std::vector<std::string> Reaction::*noms,
-                               const EnsembleNoms& frontiere,
-                               const std::vector<Metabolite>& metabolites, SuiviMetabolites& suivi,
-                               NiveauReactions& niveau);
+    // The side tests of one line: column 3 names a frontier name of the input
+    // side, column 4 one of the output side. A line that either side wants is
+    // read once; each side that admits it gets the reaction with the amont
+    // list of its own names (the substrates for the input side, the products
+    // for the output side).
+    void rechercheReactionCotes(LigneBanque& ligne, const EnsembleNoms& frontiereEntrees,
+                                const EnsembleNoms& frontiereSorties,
+                                NiveauReactions& niveauEntrees, NiveauReactions& niveauSorties);
+    void ajouterAuNiveau(Reaction&& reaction, std::uint64_t signature,
+                         std::vector<std::string> Reaction::*noms,
+                         const std::vector<Metabolite>& metabolites, SuiviMetabolites& suivi,
+                         NiveauReactions& niveau);
     void rechercheReactionsInhibees(int i, LigneBanque& ligne, NiveauReactions& niveauEntrees,
                                     NiveauReactions& niveauSorties);
     void rechercheReactionsInhibees(LigneBanque& ligne, const std::vector<Inhibiteur>& inhibiteurs,
