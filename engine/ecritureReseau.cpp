@@ -408,15 +408,6 @@ const char* const SBO_INHIBITEUR = "SBO:0000020";
 
 }  // namespace
 
-bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
-    const std::string entete = ecritureEntete_xml(fichier);
-    const std::string compartiments = ecritureCompartiment_xml();
-    std::string especes;
-    std::string reactions;
-    lecture_xml(reseau, especes, reactions);
-    return ecritureReseau_xml(std::move(fichier), entete, compartiments, especes, reactions);
-}
-
 std::string ecritureEntete_xml(const std::string& fichier) {
     const std::string chemin = nomAbsolu_xml(fichier);
     std::string texte;
@@ -498,20 +489,14 @@ void ajouterReferences(std::string& texte, const std::vector<std::string>& noms,
     }
 }
 
-// The reaction list (ecritureReactions_xml) with the species ids of `especes`.
-template <class Especes>
-std::string ecrireReactions(const std::vector<Reaction*>& reseau, Especes& especes,
-                            std::vector<Reaction*>& ecrites, int& compteur) {
+// The reaction list (ecritureReactions_xml) with the species ids of `especes`
+// and the absorption of the list, appended to `texte`. After each reaction
+// `vider(texte)` may pass the text on and empty it.
+template <class Especes, class Vider>
+void ecrireReactions(const std::vector<Reaction*>& reseau, const Absorption& absorption,
+                     Especes& especes, std::vector<Reaction*>& ecrites, int& compteur,
+                     std::string& texte, Vider&& vider) {
     const std::size_t n = reseau.size();
-    const Absorption absorption = calculerAbsorption(reseau);
-
-    std::size_t taille = 64;
-    for (const Reaction* reaction : reseau) {
-        taille += 160 + 50 * (reaction->substrats.size() + reaction->produits.size()) +
-                  50 * (reaction->inhibiteursA.size() + reaction->inhibiteursB.size());
-    }
-    std::string texte;
-    texte.reserve(taille);
     texte += "<listOfReactions>\n";
 
     std::vector<std::string_view> numerosEC;
@@ -569,32 +554,41 @@ std::string ecrireReactions(const std::vector<Reaction*>& reseau, Especes& espec
         }
 
         texte += "</listOfModifiers>\n</reaction>\n";
+        vider(texte);
     }
     texte += "</listOfReactions>\n";
+}
+
+// The reaction list as one text.
+template <class Especes>
+std::string texteReactions(const std::vector<Reaction*>& reseau, Especes& especes,
+                           std::vector<Reaction*>& ecrites, int& compteur) {
+    const Absorption absorption = calculerAbsorption(reseau);
+    std::size_t taille = 64;
+    for (const Reaction* reaction : reseau) {
+        taille += 160 + 50 * (reaction->substrats.size() + reaction->produits.size()) +
+                  50 * (reaction->inhibiteursA.size() + reaction->inhibiteursB.size());
+    }
+    std::string texte;
+    texte.reserve(taille);
+    ecrireReactions(reseau, absorption, especes, ecrites, compteur, texte, [](std::string&) {});
     return texte;
 }
 
-}  // namespace
+// Every reaction's names get a species, also those of reactions that the
+// reaction list absorbs into an earlier one.
+void enregistrerEspeces(const std::vector<Reaction*>& reseau, EspecesIndex& especes) {
+    for (const Reaction* reaction : reseau) especes.enregistrer(*reaction);
+}
 
-void lecture_xml(const std::vector<Reaction*>& reseau, std::string& especes,
-                 std::string& reactions) {
-    int compteur = 0;
-    std::vector<Reaction*> ecrites;
-
-    // Every reaction's names get a species, also those of reactions that the
-    // reaction list absorbs into an earlier one.
-    EspecesIndex especeToId(compteur);
-    for (const Reaction* reaction : reseau) especeToId.enregistrer(*reaction);
-    reactions = ecrireReactions(reseau, especeToId, ecrites, compteur);
-
-    std::cout << "\n";
-
+// The species list, in byte order of the names.
+std::string texteEspeces(const EspecesIndex& especeToId) {
     const std::vector<std::size_t> ordre = especeToId.ordre();
     std::size_t taille = 32;
     for (std::size_t k : ordre) {
         taille += especeToId.nom(k).size() + especeToId.idDe(k).size() + 60;
     }
-    especes.clear();
+    std::string especes;
     especes.reserve(taille);
     especes += "<listOfSpecies>\n";
     for (std::size_t k : ordre) {
@@ -605,7 +599,73 @@ void lecture_xml(const std::vector<Reaction*>& reseau, std::string& especes,
         especes += "\" compartment=\"default\">\n</species>\n";
     }
     especes += "</listOfSpecies>\n";
+    return especes;
+}
 
+// Creates or truncates the file and lets `ecrire` write into it. False, after
+// the message, when the file could not be written whole.
+template <class Ecrire>
+bool ecrireFichier(const std::string& fichier, Ecrire&& ecrire) {
+    std::ofstream sortie(fichier, std::ios::out | std::ios::trunc);
+    if (sortie.is_open()) {
+        ecrire(sortie);
+        sortie.flush();
+        sortie.close();
+        if (!sortie.fail()) return true;
+    }
+    std::cerr << "Impossible d'ecrire dans le fichier " << fichier << std::endl;
+    return false;
+}
+
+// The reaction list goes to the file in pieces of about this many bytes: the
+// document of a large network is never held whole.
+constexpr std::size_t TAILLE_MORCEAU = std::size_t{1} << 20;
+
+}  // namespace
+
+bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
+    // What lecture_xml does, with the reaction list written to the file as it
+    // is made. Everything that may fail before the file is created is done
+    // first, and the console lines come out as lecture_xml prints them.
+    const std::string entete = ecritureEntete_xml(fichier);
+    const std::string compartiments = ecritureCompartiment_xml();
+    int compteur = 0;
+    EspecesIndex especeToId(compteur);
+    enregistrerEspeces(reseau, especeToId);
+    const Absorption absorption = calculerAbsorption(reseau);
+    const auto nombre = static_cast<std::size_t>(
+        std::count(absorption.absorbee.begin(), absorption.absorbee.end(), 0));
+    std::vector<Reaction*> ecrites;
+    ecrites.reserve(nombre);
+
+    std::cout << "\n";
+    const std::string especes = texteEspeces(especeToId);
+    std::cout << "Nombre de reactions ecrites: " << nombre << std::endl;
+
+    std::string morceau;
+    morceau.reserve(2 * TAILLE_MORCEAU);
+    return ecrireFichier(fichier, [&](std::ofstream& sortie) {
+        sortie << entete << compartiments << especes;
+        ecrireReactions(reseau, absorption, especeToId, ecrites, compteur, morceau,
+                        [&sortie](std::string& texte) {
+                            if (texte.size() < TAILLE_MORCEAU) return;
+                            sortie.write(texte.data(), static_cast<std::streamsize>(texte.size()));
+                            texte.clear();
+                        });
+        sortie << morceau << "</model>\n</sbml>\n";
+    });
+}
+
+void lecture_xml(const std::vector<Reaction*>& reseau, std::string& especes,
+                 std::string& reactions) {
+    int compteur = 0;
+    std::vector<Reaction*> ecrites;
+    EspecesIndex especeToId(compteur);
+    enregistrerEspeces(reseau, especeToId);
+    reactions = texteReactions(reseau, especeToId, ecrites, compteur);
+
+    std::cout << "\n";
+    especes = texteEspeces(especeToId);
     std::cout << "Nombre de reactions ecrites: " << ecrites.size() << std::endl;
 }
 
@@ -634,21 +694,15 @@ std::string ecritureReactions_xml(std::vector<Reaction*> reseau,
                                   std::map<std::string, std::string>& especes,
                                   std::vector<Reaction*>& ecrites, int& compteur) {
     EspecesCarte ids(especes);
-    return ecrireReactions(reseau, ids, ecrites, compteur);
+    return texteReactions(reseau, ids, ecrites, compteur);
 }
 
 bool ecritureReseau_xml(std::string fichier, const std::string& entete,
                         const std::string& compartiments, const std::string& especes,
                         const std::string& reactions) {
-    std::ofstream sortie(fichier, std::ios::out | std::ios::trunc);
-    if (sortie.is_open()) {
+    return ecrireFichier(fichier, [&](std::ofstream& sortie) {
         sortie << entete << compartiments << especes << reactions << "</model>\n</sbml>\n";
-        sortie.flush();
-        sortie.close();
-        if (!sortie.fail()) return true;
-    }
-    std::cerr << "Impossible d'ecrire dans le fichier " << fichier << std::endl;
-    return false;
+    });
 }
 
 bool ecritureReseau_mto(std::vector<Reaction*> reseau, std::string fichier) {
