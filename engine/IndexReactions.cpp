@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "Reaction.h"
@@ -30,35 +31,45 @@ std::uint64_t hacherMultiensemble(const std::vector<std::string>& noms, std::uin
 
 namespace {
 
-// The first eight bytes of a text, big-endian, zero-padded: when two prefixes
-// differ they order the texts as byte order does; when they are equal the
-// texts must be compared whole.
-std::uint64_t prefixe(std::string_view texte) {
-    std::uint64_t p = 0;
-    const std::size_t n = texte.size() < 8 ? texte.size() : 8;
+// For each of n texts, the rank of its value among the distinct values in
+// byte order: two texts compare as their ranks do, so that the sort of the
+// list compares numbers instead of reaching into every reaction.
+template <class Texte>
+std::vector<std::uint32_t> rangs(std::size_t n, Texte&& texte) {
+    std::unordered_map<std::string_view, std::uint32_t> numeros;
+    std::vector<std::string_view> distincts;
+    std::vector<std::uint32_t> resultat(n);
     for (std::size_t k = 0; k < n; ++k) {
-        p |= static_cast<std::uint64_t>(static_cast<unsigned char>(texte[k])) << (56 - 8 * k);
+        const std::string_view valeur = texte(k);
+        const auto [place, nouveau] =
+            numeros.try_emplace(valeur, static_cast<std::uint32_t>(distincts.size()));
+        if (nouveau) distincts.push_back(valeur);
+        resultat[k] = place->second;
     }
-    return p;
+    std::vector<std::uint32_t> ordre(distincts.size());
+    for (std::size_t k = 0; k < ordre.size(); ++k) ordre[k] = static_cast<std::uint32_t>(k);
+    std::sort(ordre.begin(), ordre.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return distincts[a] < distincts[b]; });
+    std::vector<std::uint32_t> rangDe(distincts.size());
+    for (std::size_t r = 0; r < ordre.size(); ++r) rangDe[ordre[r]] = static_cast<std::uint32_t>(r);
+    for (std::uint32_t& valeur : resultat) valeur = rangDe[valeur];
+    return resultat;
 }
 
-// What the list order compares, with the prefixes of the texts at hand.
+// What the list order compares: the key as ranks and counts.
 struct Place {
-    std::uint64_t prefixeEC;
-    std::uint64_t prefixeOrigine;
-    const Reaction* reaction;
+    std::uint32_t rangEC;
+    std::uint32_t rangOrigine;
+    std::size_t substrats;
+    std::size_t produits;
     std::size_t rang;  // insertion rank: the newest comes first within a key
 };
 
 bool avant(const Place& a, const Place& b) {
-    if (a.prefixeEC != b.prefixeEC) return a.prefixeEC < b.prefixeEC;
-    const Reaction& x = *a.reaction;
-    const Reaction& y = *b.reaction;
-    if (const int c = x.numeroEC.compare(y.numeroEC); c != 0) return c < 0;
-    if (a.prefixeOrigine != b.prefixeOrigine) return a.prefixeOrigine < b.prefixeOrigine;
-    if (const int c = x.origine.compare(y.origine); c != 0) return c < 0;
-    if (x.substrats.size() != y.substrats.size()) return x.substrats.size() < y.substrats.size();
-    if (x.produits.size() != y.produits.size()) return x.produits.size() < y.produits.size();
+    if (a.rangEC != b.rangEC) return a.rangEC < b.rangEC;
+    if (a.rangOrigine != b.rangOrigine) return a.rangOrigine < b.rangOrigine;
+    if (a.substrats != b.substrats) return a.substrats < b.substrats;
+    if (a.produits != b.produits) return a.produits < b.produits;
     return a.rang > b.rang;
 }
 
@@ -114,11 +125,16 @@ void IndexReactions::ajouter(Reaction* reaction, std::uint64_t s) {
 }
 
 std::vector<Reaction*> IndexReactions::ordre() const {
+    const std::size_t n = reactions_.size();
+    const std::vector<std::uint32_t> rangsEC =
+        rangs(n, [this](std::size_t k) -> std::string_view { return reactions_[k]->numeroEC; });
+    const std::vector<std::uint32_t> rangsOrigine =
+        rangs(n, [this](std::size_t k) -> std::string_view { return reactions_[k]->origine; });
     std::vector<Place> places;
-    places.reserve(reactions_.size());
-    for (std::size_t k = 0; k < reactions_.size(); ++k) {
+    places.reserve(n);
+    for (std::size_t k = 0; k < n; ++k) {
         const Reaction* r = reactions_[k];
-        places.push_back(Place{prefixe(r->numeroEC), prefixe(r->origine), r, k});
+        places.push_back(Place{rangsEC[k], rangsOrigine[k], r->substrats.size(), r->produits.size(), k});
     }
     // Keys ascending, the newest first within a key: a strict order, since
     // the ranks differ.

@@ -64,39 +64,8 @@ float lireBornePH(std::string_view texte) {
     return valeur;
 }
 
-}  // namespace
-
-Reaction::Reaction(const std::vector<std::string>& colonnes) {
-    if (colonnes.size() < 9) throw LigneInvalide("moins de neuf colonnes");
-    numeroEC = colonnes[0];
-    nomEnzyme = colonnes[1];
-    origine = colonnes[2];
-    reversible = colonnes[5] == "r";
-    stockerColonne(colonnes[3], substrats, coefSubstrats);
-    stockerColonne(colonnes[4], produits, coefProduits);
-    remplissageConstante(km, colonnes[6], ';');
-    remplissageConstante(kcat, colonnes[7], ';');
-    remplissage_pH(colonnes[8], '-');
-}
-
-Reaction::Reaction(const std::vector<std::string>& colonnes, std::vector<Inhibiteur> premiers,
-                   std::vector<Inhibiteur> seconds)
-    : Reaction(colonnes) {
-    inhibiteursA = std::move(premiers);
-    inhibiteursB = std::move(seconds);
-}
-
-void Reaction::StockageMetabolite(const std::vector<std::string>& items, const std::string& cote) {
-    const bool substrat = cote == "substrats";
-    std::vector<std::string>& noms = substrat ? substrats : produits;
-    std::vector<std::int32_t>& coefs = substrat ? coefSubstrats : coefProduits;
-    noms.reserve(noms.size() + items.size());
-    coefs.reserve(coefs.size() + items.size());
-    for (const std::string& item : items) stockerItem(item, noms, coefs);
-}
-
-void Reaction::remplissageConstante(std::vector<float>& cible, const std::string& texte,
-                                    char separateur) {
+// Appends the values of a constant column ("?" as 100000).
+void remplirConstante(std::vector<float>& cible, std::string_view texte, char separateur) {
     if (texte.empty()) return;
     const auto separateurs = std::count(texte.begin(), texte.end(), separateur);
     cible.reserve(cible.size() + static_cast<std::size_t>(separateurs) + 1);
@@ -104,7 +73,8 @@ void Reaction::remplissageConstante(std::vector<float>& cible, const std::string
                     [&](std::string_view item) { cible.push_back(lireConstante(item)); });
 }
 
-void Reaction::remplissage_pH(const std::string& texte, char separateur) {
+// Appends the pH value of the column (a range gives its midpoint).
+void remplirPH(std::vector<float>& pH, std::string_view texte, char separateur) {
     // Only the first three pieces matter: three or more is an error.
     std::string_view pieces[3];
     std::size_t nombre = 0;
@@ -126,6 +96,57 @@ void Reaction::remplissage_pH(const std::string& texte, char separateur) {
     // each first gives the same midpoint without the overflow.
     if (std::isinf(milieu) && !std::isinf(a) && !std::isinf(b)) milieu = a / 2 + b / 2;
     pH.push_back(milieu);
+}
+
+}  // namespace
+
+Reaction::Reaction(const std::vector<std::string>& colonnes) {
+    if (colonnes.size() < 9) throw LigneInvalide("moins de neuf colonnes");
+    const std::string_view vues[9] = {colonnes[0], colonnes[1], colonnes[2], colonnes[3], colonnes[4],
+                                      colonnes[5], colonnes[6], colonnes[7], colonnes[8]};
+    lire(vues);
+}
+
+Reaction::Reaction(const std::string_view* colonnes, std::size_t nombre) {
+    if (nombre < 9) throw LigneInvalide("moins de neuf colonnes");
+    lire(colonnes);
+}
+
+void Reaction::lire(const std::string_view* colonnes) {
+    numeroEC = colonnes[0];
+    nomEnzyme = colonnes[1];
+    origine = colonnes[2];
+    reversible = colonnes[5] == "r";
+    stockerColonne(colonnes[3], substrats, coefSubstrats);
+    stockerColonne(colonnes[4], produits, coefProduits);
+    remplirConstante(km, colonnes[6], ';');
+    remplirConstante(kcat, colonnes[7], ';');
+    remplirPH(pH, colonnes[8], '-');
+}
+
+Reaction::Reaction(const std::vector<std::string>& colonnes, std::vector<Inhibiteur> premiers,
+                   std::vector<Inhibiteur> seconds)
+    : Reaction(colonnes) {
+    inhibiteursA = std::move(premiers);
+    inhibiteursB = std::move(seconds);
+}
+
+void Reaction::StockageMetabolite(const std::vector<std::string>& items, const std::string& cote) {
+    const bool substrat = cote == "substrats";
+    std::vector<std::string>& noms = substrat ? substrats : produits;
+    std::vector<std::int32_t>& coefs = substrat ? coefSubstrats : coefProduits;
+    noms.reserve(noms.size() + items.size());
+    coefs.reserve(coefs.size() + items.size());
+    for (const std::string& item : items) stockerItem(item, noms, coefs);
+}
+
+void Reaction::remplissageConstante(std::vector<float>& cible, const std::string& texte,
+                                    char separateur) {
+    remplirConstante(cible, texte, separateur);
+}
+
+void Reaction::remplissage_pH(const std::string& texte, char separateur) {
+    remplirPH(pH, texte, separateur);
 }
 
 bool Reaction::operator<(const Reaction& autre) const {

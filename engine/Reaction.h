@@ -1,6 +1,8 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Inhibiteur.h"
@@ -41,6 +43,10 @@ public:
     // three or more pieces.
     explicit Reaction(const std::vector<std::string>& colonnes);
 
+    // The same from the first `nombre` columns as views into the line, so
+    // that a bank line is read without a string per column.
+    Reaction(const std::string_view* colonnes, std::size_t nombre);
+
     // The same, then the two inhibitor lists are copied into inhibiteursA and
     // inhibiteursB.
     Reaction(const std::vector<std::string>& colonnes, std::vector<Inhibiteur> premiers,
@@ -67,4 +73,8 @@ public:
     // Same inhibitor names in both lists; sorts the four lists by name in place
     // once both lengths agree.
     bool memeInhibiteurs(Reaction* autre);
+
+private:
+    // Fills the fields from the nine columns of a reaction line.
+    void lire(const std::string_view* colonnes);
 };

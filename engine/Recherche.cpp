@@ -270,7 +270,9 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
         lue.origine = colonnes[2];
         lue.voies = voiesLigne;
         try {
-            lue.reaction.emplace(toutesLesColonnes(ligne));
+            // Read from views of its columns: no string per column.
+            std::string_view neuf[9];
+            lue.reaction.emplace(neuf, premieresColonnes(ligne, neuf, 9));
             lue.valide = reactionValide(*lue.reaction);
             lue.signature = IndexReactions::signature(*lue.reaction);
             // The records do not change during the pass.

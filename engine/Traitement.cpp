@@ -135,16 +135,17 @@ int Traitement::connexionEntreNiveau(int niveauEntree, int niveauSortie) {
     std::vector<Reaction>* sorties = niveau(rechercheSource->reactionsSorties, niveauSortie);
     if (entrees == nullptr || sorties == nullptr) return 0;
 
-    // Views into the reactions of the levels, which never move.
-    std::unordered_set<std::string_view> produitsEntree;
+    // What each name is in the two levels, by views into the reactions of the
+    // levels, which never move: one table answers every test of a name.
+    enum : unsigned char { PRODUIT_ENTREE = 1, SUBSTRAT_SORTIE = 2, CONNEXION = 4 };
+    std::unordered_map<std::string_view, unsigned char> roles;
     for (const Reaction& reaction : *entrees) {
         for (const std::string& produit : reaction.produits) {
-            if (produit != EAU) produitsEntree.insert(produit);
+            if (produit != EAU) roles[produit] |= PRODUIT_ENTREE;
         }
     }
 
     int compte = 0;
-    std::unordered_set<std::string_view> substratsSortie;
 
     // Every substrate of an output reaction that the input level produces is a
     // connection metabolite; the reaction joins at the first of them.
@@ -152,9 +153,13 @@ int Traitement::connexionEntreNiveau(int niveauEntree, int niveauSortie) {
         bool jointe = false;
         for (const std::string& substrat : reaction.substrats) {
             if (substrat == EAU) continue;
-            substratsSortie.insert(substrat);
-            if (produitsEntree.count(substrat) == 0) continue;
-            metabolitesConnexion.insert(substrat);
+            unsigned char& role = roles[substrat];
+            role |= SUBSTRAT_SORTIE;
+            if ((role & PRODUIT_ENTREE) == 0) continue;
+            if ((role & CONNEXION) == 0) {
+                metabolitesConnexion.insert(substrat);
+                role |= CONNEXION;
+            }
             if (!jointe) {
                 compte += joindre(reaction, niveauSortie > 0);
                 jointe = true;
@@ -166,7 +171,9 @@ int Traitement::connexionEntreNiveau(int niveauEntree, int niveauSortie) {
     // the output level consumes.
     for (Reaction& reaction : *entrees) {
         for (const std::string& produit : reaction.produits) {
-            if (produit == EAU || substratsSortie.count(produit) == 0) continue;
+            if (produit == EAU) continue;
+            const auto role = roles.find(produit);
+            if (role == roles.end() || (role->second & SUBSTRAT_SORTIE) == 0) continue;
             compte += joindre(reaction, niveauEntree > 0);
             break;
         }

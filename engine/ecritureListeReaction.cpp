@@ -1,28 +1,72 @@
+#include <charconv>
 #include <fstream>
 #include <iostream>
-#include <locale>
+#include <string>
+#include <string_view>
 
 #include "renacle.h"
+
+namespace {
+
+// The missing value, written "?".
+constexpr float VALEUR_MANQUANTE = 100000.0f;
+
+// The list goes to the file in pieces of about this many bytes.
+constexpr std::size_t TAILLE_MORCEAU = std::size_t{1} << 20;
+
+void ajouterNoms(std::string& ligne, const std::vector<std::string>& noms, std::string_view separateur) {
+    for (std::size_t k = 0; k < noms.size(); ++k) {
+        if (k > 0) ligne += separateur;
+        ligne += noms[k];
+    }
+}
+
+// As ajout_vecteur_flux writes them on a stream in its default float form:
+// to_chars with the general format and precision 6 gives the same text.
+void ajouterValeurs(std::string& ligne, const std::vector<float>& valeurs, char separateur) {
+    for (std::size_t k = 0; k < valeurs.size(); ++k) {
+        if (k > 0) ligne += separateur;
+        if (valeurs[k] == VALEUR_MANQUANTE) {
+            ligne += '?';
+            continue;
+        }
+        char tampon[32];
+        const auto fin = std::to_chars(tampon, tampon + sizeof tampon, static_cast<double>(valeurs[k]),
+                                       std::chars_format::general, 6);
+        ligne.append(tampon, fin.ptr);
+    }
+}
+
+}  // namespace
 
 bool ecritureListeReaction(std::vector<Reaction*> reseau, std::string fichier) {
     std::ofstream sortie(fichier, std::ios::out | std::ios::trunc);
     if (sortie.is_open()) {
-        // Numbers always with "." as decimal point, whatever the process locale.
-        sortie.imbue(std::locale::classic());
+        std::string texte;
+        texte.reserve(TAILLE_MORCEAU + 4096);
         for (const Reaction* reaction : reseau) {
-            sortie << reaction->numeroEC << '\t' << reaction->nomEnzyme << '\t' << reaction->origine
-                   << '\t';
-            ajout_vecteur_flux(reaction->substrats, sortie, "-+-");
-            sortie << '\t';
-            ajout_vecteur_flux(reaction->produits, sortie, "-+-");
-            sortie << '\t' << (reaction->reversible ? "r" : "?") << '\t';
-            ajout_vecteur_flux(reaction->km, sortie, ";");
-            sortie << '\t';
-            ajout_vecteur_flux(reaction->kcat, sortie, ";");
-            sortie << '\t';
-            ajout_vecteur_flux(reaction->pH, sortie, "-");
-            sortie << '\n';
+            texte += reaction->numeroEC;
+            texte += '\t';
+            texte += reaction->nomEnzyme;
+            texte += '\t';
+            texte += reaction->origine;
+            texte += '\t';
+            ajouterNoms(texte, reaction->substrats, "-+-");
+            texte += '\t';
+            ajouterNoms(texte, reaction->produits, "-+-");
+            texte += reaction->reversible ? "\tr\t" : "\t?\t";
+            ajouterValeurs(texte, reaction->km, ';');
+            texte += '\t';
+            ajouterValeurs(texte, reaction->kcat, ';');
+            texte += '\t';
+            ajouterValeurs(texte, reaction->pH, '-');
+            texte += '\n';
+            if (texte.size() >= TAILLE_MORCEAU) {
+                sortie.write(texte.data(), static_cast<std::streamsize>(texte.size()));
+                texte.clear();
+            }
         }
+        sortie.write(texte.data(), static_cast<std::streamsize>(texte.size()));
         sortie.flush();
         sortie.close();
         if (!sortie.fail()) return true;
@@ -44,7 +88,7 @@ void ajout_vecteur_flux(const std::vector<float>& elements, std::ostream& flux,
     for (std::size_t k = 0; k < elements.size(); ++k) {
         if (k > 0) flux << separateur;
         // 100000 is the missing value.
-        if (elements[k] == 100000.0f) {
+        if (elements[k] == VALEUR_MANQUANTE) {
             flux << '?';
         } else {
             flux << static_cast<double>(elements[k]);

@@ -1,6 +1,7 @@
 // The reaction list writer and the joined writing of lists.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -75,6 +76,40 @@ TEST(EcritureListe, LignesDeReaction) {
     EXPECT_TRUE(ecritureListeReaction({}, fichier));
     EXPECT_TRUE(essai::existe(fichier));
     EXPECT_EQ(essai::lireFichier(fichier), "");
+}
+
+// A list of many pieces, with numbers of every form: each line as the stream
+// writers form it.
+TEST(EcritureListe, LongueListeCommeSurUnFlux) {
+    const std::vector<float> valeurs = {
+        1e-05f, 1e+06f, 2.5f, 0.1f, 1234567.0f, 99999.0f, 100000.0f, -3.0f, 0.0f, -0.0f,
+        3.4e38f, 1.17549e-38f, 1e-45f, 0.333333f, 999999.5f, std::numeric_limits<float>::infinity(),
+        -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+    std::vector<Reaction> reactions;
+    std::string attendu;
+    for (std::size_t k = 0; k < 40000; ++k) {
+        Reaction r(std::vector<std::string>{"1.1." + std::to_string(k), "enzyme", "NA", "A-+-B", "C",
+                                            k % 2 ? "r" : "?", "", "", "7"});
+        r.km = {valeurs[k % valeurs.size()], valeurs[(k + 1) % valeurs.size()]};
+        r.kcat = {valeurs[(k + 5) % valeurs.size()]};
+        r.pH = {valeurs[(k + 9) % valeurs.size()]};
+        std::ostringstream ligne;
+        ligne.imbue(std::locale::classic());
+        ligne << r.numeroEC << "\tenzyme\tNA\tA-+-B\tC\t" << (k % 2 ? "r" : "?") << '\t';
+        ajout_vecteur_flux(r.km, ligne, ";");
+        ligne << '\t';
+        ajout_vecteur_flux(r.kcat, ligne, ";");
+        ligne << '\t';
+        ajout_vecteur_flux(r.pH, ligne, "-");
+        attendu += ligne.str() + "\n";
+        reactions.push_back(std::move(r));
+    }
+    std::vector<Reaction*> reseau;
+    for (Reaction& r : reactions) reseau.push_back(&r);
+    const std::string fichier = essai::repertoireTemporaire() + "/liste.tsv";
+    EXPECT_TRUE(ecritureListeReaction(reseau, fichier));
+    EXPECT_GT(attendu.size(), std::size_t{2} << 20);
+    EXPECT_TRUE(essai::lireFichier(fichier) == attendu);
 }
 
 TEST(EcritureListe, FichierImpossibleAEcrire) {

@@ -444,6 +444,17 @@ TEST(EcritureSbml, GrandReseau) {
     const Lecture lecture = lire(pointeurs(reactions));
     EXPECT_EQ(lecture.console, "\nNombre de reactions ecrites: " + itos(n - n / 4 + 1) + "\n");
     EXPECT_EQ(modificateurs(lecture.reactions).front().size(), 7u + 1u);  // 7 EC numbers, 1 inhibitor
+
+    // The file takes the reaction list in many pieces: it is the document of
+    // those texts all the same.
+    const std::string dossier = essai::repertoireTemporaire();
+    DansRepertoire dans(dossier);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(ecritureReseau_xml(pointeurs(reactions), "reseau.xml"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), lecture.console);
+    const std::string document = debutDocument(courant() + "/reseau.xml") + lecture.especes +
+                                 lecture.reactions + "</model>\n</sbml>\n";
+    EXPECT_TRUE(essai::lireFichier(dossier + "/reseau.xml") == document);
 }
 
 // A network of thousands of reactions, some sharing their inhibitor lists:

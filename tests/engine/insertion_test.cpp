@@ -84,12 +84,16 @@ TEST(InsertionNiveau, KeysAscendingNewestFirstWithinAKey) {
         reaction("2.9", "X", "C", "B-+-D", "p2"),   // one substrate, two products
         reaction("2.9", "X", "C", "B", "recente"),  // same key as e29, other names
         reaction("2.1", "X", "A", "B", "e21"),
+        reaction("\xC3\xA9.1", "X", "A", "B", "haut"),     // bytes above 0x7F after ASCII
+        reaction("2.9", std::string("X\0", 2), "A", "B", "nul"),  // "X" < "X\0" < "ab"
     };
     for (const Reaction& r : reactions) EXPECT_EQ(insertReaction(niveau, r), 1);
     EXPECT_EQ(niveau.taille(), reactions.size());
     EXPECT_EQ(resume(niveau.extraire()),
               (std::vector<std::string>{"2.1/X/e21", "2.10/X/e210", "2.9/Ab/Ab", "2.9/X/recente",
-                                        "2.9/X/e29", "2.9/X/p2", "2.9/X/deux", "2.9/ab/ab"}));
+                                        "2.9/X/e29", "2.9/X/p2", "2.9/X/deux",
+                                        std::string("2.9/X\0/nul", 10), "2.9/ab/ab",
+                                        "\xC3\xA9.1/X/haut"}));
     EXPECT_EQ(niveau.taille(), 0u);
 }
 
