@@ -134,6 +134,9 @@ struct Recherche::LigneLue {
     std::string_view origine;
     unsigned voies = 0;
     std::optional<Reaction> reaction;  // none: the reaction reader refused the line
+    // A copy for the output side when both sides may take the line, made by
+    // the reading thread: the input side then takes `reaction` itself.
+    std::optional<Reaction> copieSorties;
     bool valide = false;               // reactionValide(*reaction)
     std::uint64_t signature = 0;       // IndexReactions::signature(*reaction)
     // The records that the reaction continues on each side (its substrates'
@@ -191,13 +194,31 @@ void Recherche::rechercheReactions(int i) {
     const Voies voies{&frontiereEntrees, &frontiereSorties,
                       inhibees ? &indexInhibiteursEntrees_ : nullptr,
                       inhibees ? &indexInhibiteursSorties_ : nullptr};
+    // The input side takes a block's lines first, with the messages and the
+    // stop of the run; the output side, whose level, records and inhibitors
+    // are its own, takes them next, beside the input side's next block.
+    const auto retenirEntrees = [&](std::size_t k) {
+        for (LigneLue& lue : lus[k].lignes) {
+            if (lue.arret) std::rethrow_exception(lue.arret);
+            if (!lue.reaction) signalerLigneReactions(lue.position, lue.texte);
+            retenirLigne(i, lue, true, niveauEntrees);
+        }
+    };
+    const auto retenirSorties = [&](std::size_t k) {
+        for (LigneLue& lue : lus[k].lignes) retenirLigne(i, lue, false, niveauSorties);
+        lus[k] = BlocLu();
+    };
     traiterEnOrdre(
         blocs.size(),
         [&](std::size_t k) { lireBloc(voies, texte, blocs[k].first, blocs[k].second, lus[k]); },
         [&](std::size_t k) {
-            for (LigneLue& lue : lus[k].lignes) retenirLigne(i, lue, niveauEntrees, niveauSorties);
-            lus[k] = BlocLu();
+            if (k == 0) {
+                retenirEntrees(k);
+            } else {
+                enParallele([&] { retenirEntrees(k); }, [&] { retenirSorties(k - 1); });
+            }
         });
+    if (!blocs.empty()) retenirSorties(blocs.size() - 1);
 
     reactionsEntrees.push_back(niveauEntrees.extraire());
     reactionsSorties.push_back(niveauSorties.extraire());
@@ -284,6 +305,11 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
                 lue.enregistrementsSorties =
                     enregistrementsDe(lue.reaction->produits, metabolitesSorties, suiviSorties_);
             }
+            const unsigned tests = lue.valide ? ENTREE | SORTIE : 0u;
+            if ((voiesLigne & (INHIBEE_ENTREE | (tests & ENTREE))) != 0 &&
+                (voiesLigne & (INHIBEE_SORTIE | (tests & SORTIE))) != 0) {
+                lue.copieSorties.emplace(*lue.reaction);
+            }
         } catch (const LigneInvalide&) {
             lue.reaction.reset();
         } catch (...) {
@@ -294,43 +320,33 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
     }
 }
 
-void Recherche::retenirLigne(int i, LigneLue& lue, NiveauReactions& niveauEntrees,
-                             NiveauReactions& niveauSorties) {
-    if (lue.arret) std::rethrow_exception(lue.arret);
-    if (!lue.reaction) {
-        signalerLigneReactions(lue.position, lue.texte);
-        return;
-    }
-    // The side tests also want a reaction within the query's limits.
-    if (!lue.valide) lue.voies &= ~static_cast<unsigned>(ENTREE | SORTIE);
-    for (const unsigned voie : {INHIBEE_ENTREE, INHIBEE_SORTIE, ENTREE, SORTIE}) {
-        if ((lue.voies & voie) == 0) continue;
-        lue.voies &= ~voie;
-        const bool entree = (voie & (INHIBEE_ENTREE | ENTREE)) != 0;
-        NiveauReactions& niveau = entree ? niveauEntrees : niveauSorties;
+void Recherche::retenirLigne(int i, LigneLue& lue, bool entree, NiveauReactions& niveau) {
+    if (!lue.reaction) return;
+    const unsigned inhibee = entree ? INHIBEE_ENTREE : INHIBEE_SORTIE;
+    const unsigned cote = entree ? ENTREE : SORTIE;
+    // The side test also wants a reaction within the query's limits.
+    unsigned voies = lue.voies & (inhibee | (lue.valide ? cote : 0u));
+    // Each side takes a reaction of its own: the output side its copy, when
+    // the reading thread made one for it.
+    std::optional<Reaction>& source = !entree && lue.copieSorties ? lue.copieSorties : lue.reaction;
+    for (const unsigned voie : {inhibee, cote}) {
+        if ((voies & voie) == 0) continue;
+        voies &= ~voie;
         // Refused anyway: neither its inhibitors nor its links are needed.
-        if (niveau.contientEgale(*lue.reaction, lue.signature)) continue;
+        if (niveau.contientEgale(*source, lue.signature)) continue;
         // Once the level holds it, the level's other way would be refused.
-        lue.voies &= ~static_cast<unsigned>(entree ? ENTREE : SORTIE);
-        // The last way that may take it takes the line's reaction itself.
-        Reaction reaction = lue.voies != 0 ? Reaction(*lue.reaction) : std::move(*lue.reaction);
-        switch (voie) {
-            case INHIBEE_ENTREE:
-                ajouterInhibiteurs(reaction, lue.numeroEC, lue.origine, reservesEntrees_[i],
-                                   indexInhibiteursEntrees_);
-                break;
-            case INHIBEE_SORTIE:
-                ajouterInhibiteurs(reaction, lue.numeroEC, lue.origine, reservesSorties_[i],
-                                   indexInhibiteursSorties_);
-                break;
-            case ENTREE:
-                reaction.amont = rechercheAmont(std::move(lue.enregistrementsEntrees),
-                                                metabolitesEntrees, suiviEntrees_);
-                break;
-            default:
-                reaction.amont = rechercheAmont(std::move(lue.enregistrementsSorties),
-                                                metabolitesSorties, suiviSorties_);
-                break;
+        voies = 0;
+        Reaction reaction = std::move(*source);
+        if (voie == inhibee) {
+            ajouterInhibiteurs(reaction, lue.numeroEC, lue.origine,
+                               entree ? reservesEntrees_[i] : reservesSorties_[i],
+                               entree ? indexInhibiteursEntrees_ : indexInhibiteursSorties_);
+        } else if (entree) {
+            reaction.amont = rechercheAmont(std::move(lue.enregistrementsEntrees),
+                                            metabolitesEntrees, suiviEntrees_);
+        } else {
+            reaction.amont = rechercheAmont(std::move(lue.enregistrementsSorties),
+                                            metabolitesSorties, suiviSorties_);
         }
         niveau.ajouterSansEgale(std::move(reaction), lue.signature);
     }

@@ -154,11 +154,11 @@ private:
     struct BlocLu;
     void lireBloc(const Voies& voies, std::string_view texte, std::size_t debut, std::size_t fin,
                   BlocLu& bloc) const;
-    // What the pass does with a line that a way wants, in bank order: the
-    // ordered insertion into the levels, with the inhibitor lists or the
-    // amont list of each way.
-    void retenirLigne(int i, LigneLue& lue, NiveauReactions& niveauEntrees,
-                      NiveauReactions& niveauSorties);
+    // What one side of the pass does with a line that its ways want, in bank
+    // order: the ordered insertion into the side's level, with the inhibitor
+    // list or the amont list of the way that takes it. The input side takes
+    // each line before the output side.
+    void retenirLigne(int i, LigneLue& lue, bool entree, NiveauReactions& niveau);
     // Gives the reaction the inhibitor lists of its EC number and origine.
     void ajouterInhibiteurs(Reaction& reaction, std::string_view numeroEC,
                             std::string_view origine,

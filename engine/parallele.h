@@ -98,3 +98,36 @@ inline void traiterEnOrdre(std::size_t n, Lire lire, Retenir retenir) {
     }
 }
 
+
+// Runs a and b side by side, b on another thread when one can be had, and
+// returns when both are done. An exception of a, or else of b, is rethrown.
+template <class A, class B>
+inline void enParallele(A a, B b) {
+    std::exception_ptr erreurA;
+    std::exception_ptr erreurB;
+    const auto lancerB = [&] {
+        try {
+            b();
+        } catch (...) {
+            erreurB = std::current_exception();
+        }
+    };
+    std::thread fil;
+    try {
+        fil = std::thread(lancerB);
+    } catch (const std::system_error&) {
+        // No thread to be had: b runs after a.
+    }
+    try {
+        a();
+    } catch (...) {
+        erreurA = std::current_exception();
+    }
+    if (fil.joinable()) {
+        fil.join();
+    } else {
+        lancerB();
+    }
+    if (erreurA) std::rethrow_exception(erreurA);
+    if (erreurB) std::rethrow_exception(erreurB);
+}
