@@ -124,16 +124,24 @@ void IndexReactions::ajouter(Reaction* reaction, std::uint64_t s) {
     ++taille_;
 }
 
-std::vector<Reaction*> IndexReactions::ordre() const {
-    const std::size_t n = reactions_.size();
+std::vector<Reaction*> IndexReactions::ordre() const { return ordre({this}); }
+
+std::vector<Reaction*> IndexReactions::ordre(const std::vector<const IndexReactions*>& index) {
+    // One after the other, each in insertion order: within a key, which one
+    // index holds, a later rank is a newer reaction.
+    std::vector<Reaction*> reactions;
+    for (const IndexReactions* un : index) {
+        reactions.insert(reactions.end(), un->reactions_.begin(), un->reactions_.end());
+    }
+    const std::size_t n = reactions.size();
     const std::vector<std::uint32_t> rangsEC =
-        rangs(n, [this](std::size_t k) -> std::string_view { return reactions_[k]->numeroEC; });
+        rangs(n, [&](std::size_t k) -> std::string_view { return reactions[k]->numeroEC; });
     const std::vector<std::uint32_t> rangsOrigine =
-        rangs(n, [this](std::size_t k) -> std::string_view { return reactions_[k]->origine; });
+        rangs(n, [&](std::size_t k) -> std::string_view { return reactions[k]->origine; });
     std::vector<Place> places;
     places.reserve(n);
     for (std::size_t k = 0; k < n; ++k) {
-        const Reaction* r = reactions_[k];
+        const Reaction* r = reactions[k];
         places.push_back(Place{rangsEC[k], rangsOrigine[k], r->substrats.size(), r->produits.size(), k});
     }
     // Keys ascending, the newest first within a key: a strict order, since
@@ -142,6 +150,6 @@ std::vector<Reaction*> IndexReactions::ordre() const {
 
     std::vector<Reaction*> liste;
     liste.reserve(places.size());
-    for (const Place& place : places) liste.push_back(reactions_[place.rang]);
+    for (const Place& place : places) liste.push_back(reactions[place.rang]);
     return liste;
 }

@@ -35,6 +35,9 @@ public:
 
     // The indexed reactions in list order.
     std::vector<Reaction*> ordre() const;
+    // The same for the reactions of several indexes whose keys are apart (no
+    // key is in two of them): one list in list order.
+    static std::vector<Reaction*> ordre(const std::vector<const IndexReactions*>& index);
 
     std::size_t taille() const { return taille_; }
 

@@ -25,12 +25,18 @@ void NiveauReactions::ajouterSansEgale(Reaction&& reaction, std::uint64_t signat
 }
 
 std::vector<Reaction> NiveauReactions::extraire() {
+    std::vector<NiveauReactions> seul(1);
+    std::swap(seul[0], *this);
+    return extraire(seul);
+}
+
+std::vector<Reaction> NiveauReactions::extraire(std::vector<NiveauReactions>& parties) {
+    std::vector<const IndexReactions*> index;
+    for (const NiveauReactions& partie : parties) index.push_back(&partie.index_);
     std::vector<Reaction> niveau;
-    niveau.reserve(reactions_.size());
-    for (Reaction* reaction : index_.ordre()) {
-        niveau.push_back(std::move(*reaction));
-    }
-    reactions_.clear();
-    index_ = IndexReactions();
+    const std::vector<Reaction*> ordre = IndexReactions::ordre(index);
+    niveau.reserve(ordre.size());
+    for (Reaction* reaction : ordre) niveau.push_back(std::move(*reaction));
+    for (NiveauReactions& partie : parties) partie = NiveauReactions();
     return niveau;
 }

@@ -30,6 +30,9 @@ public:
 
     // The reactions in list order; the level is left empty.
     std::vector<Reaction> extraire();
+    // The reactions of several levels whose keys are apart, as one level in
+    // list order; the levels are left empty.
+    static std::vector<Reaction> extraire(std::vector<NiveauReactions>& parties);
 
     std::size_t taille() const { return reactions_.size(); }
 

@@ -1,6 +1,7 @@
 #include "Recherche.h"
 
 #include <algorithm>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -145,10 +146,11 @@ struct Recherche::LigneLue {
     std::vector<std::size_t> enregistrementsEntrees;
     std::vector<std::size_t> enregistrementsSorties;
     std::exception_ptr arret;          // the reader stopped the run on this line
+    std::size_t partie = 0;            // the part of the levels that its EC number goes to
 };
 
 struct Recherche::BlocLu {
-    std::vector<LigneLue> lignes;
+    std::deque<LigneLue> lignes;  // a deque never moves the lines already read
 };
 
 Recherche::Recherche(Requete& requeteSource)
@@ -168,11 +170,9 @@ void Recherche::rechercheReactions(int i) {
 
     // The records may have grown since the last pass: amont lists computed
     // then are out of date.
-    suiviEntrees_.amontCalcules.clear();
-    suiviSorties_.amontCalcules.clear();
-    suiviEntrees_.instantanes.clear();
-    suiviSorties_.instantanes.clear();
     liensDUnNiveau_ = i <= 1;
+    preparerSuivi(metabolitesEntrees, suiviEntrees_);
+    preparerSuivi(metabolitesSorties, suiviSorties_);
 
     const bool inhibees = requete->rechercheToutesInhibitions && i >= 0 &&
                           static_cast<std::size_t>(i) < inhibiteursEntrees.size() &&
@@ -182,53 +182,80 @@ void Recherche::rechercheReactions(int i) {
         indexerInhibiteurs(inhibiteursSorties[i], indexInhibiteursSorties_);
     }
 
-    NiveauReactions niveauEntrees;
-    NiveauReactions niveauSorties;
+    std::vector<NiveauReactions> niveauxEntrees(PARTIES);
+    std::vector<NiveauReactions> niveauxSorties(PARTIES);
     FluxTexte& flux = requete->fluxReactions;
     // The lines are tested and their reactions read by several threads, a
     // block of lines each; the levels take them in bank order.
     const std::string_view texte = flux.str();
     const std::vector<std::pair<std::size_t, std::size_t>> blocs =
         decouperEnBlocs(texte, flux.fin() ? texte.size() : flux.position());
+    const bool paralleles = blocs.size() > 1;
     std::vector<BlocLu> lus(blocs.size());
     const Voies voies{&frontiereEntrees, &frontiereSorties,
                       inhibees ? &indexInhibiteursEntrees_ : nullptr,
                       inhibees ? &indexInhibiteursSorties_ : nullptr};
-    // The input side takes a block's lines first, with the messages and the
-    // stop of the run; the output side, whose level, records and inhibitors
-    // are its own, takes them next, beside the input side's next block.
-    const auto retenirEntrees = [&](std::size_t k) {
-        for (LigneLue& lue : lus[k].lignes) {
-            if (lue.arret) std::rethrow_exception(lue.arret);
-            if (!lue.reaction) signalerLigneReactions(lue.position, lue.texte);
-            retenirLigne(i, lue, true, niveauEntrees);
+    // The lines of one part of one side, up to `fin`.
+    const auto retenirPartie = [&](std::size_t k, std::size_t fin, bool entree, std::size_t partie) {
+        std::vector<NiveauReactions>& niveaux = entree ? niveauxEntrees : niveauxSorties;
+        for (std::size_t j = 0; j < fin; ++j) {
+            LigneLue& lue = lus[k].lignes[j];
+            if (lue.partie == partie) retenirLigne(i, lue, entree, niveaux[partie]);
         }
     };
-    const auto retenirSorties = [&](std::size_t k) {
-        for (LigneLue& lue : lus[k].lignes) retenirLigne(i, lue, false, niveauSorties);
-        lus[k] = BlocLu();
-    };
+    // The input side takes a block's lines first; the output side, whose
+    // level, records and inhibitors are its own, takes them next, beside the
+    // input side's next block. The messages and the stop of the run come
+    // first, in bank order.
     traiterEnOrdre(
         blocs.size(),
         [&](std::size_t k) { lireBloc(voies, texte, blocs[k].first, blocs[k].second, lus[k]); },
         [&](std::size_t k) {
-            if (k == 0) {
-                retenirEntrees(k);
-            } else {
-                enParallele([&] { retenirEntrees(k); }, [&] { retenirSorties(k - 1); });
+            std::deque<LigneLue>& lignes = lus[k].lignes;
+            std::size_t fin = lignes.size();
+            std::exception_ptr arret;
+            for (std::size_t j = 0; j < lignes.size(); ++j) {
+                if (lignes[j].arret) {
+                    fin = j;
+                    arret = lignes[j].arret;
+                    break;
+                }
+                if (!lignes[j].reaction) signalerLigneReactions(lignes[j].position, lignes[j].texte);
             }
+            const std::size_t taches = k == 0 ? PARTIES : 2 * PARTIES;
+            pourChaque(taches, paralleles, [&](std::size_t t) {
+                if (t < PARTIES) {
+                    retenirPartie(k, fin, true, t);
+                } else {
+                    retenirPartie(k - 1, lus[k - 1].lignes.size(), false, t - PARTIES);
+                }
+            });
+            if (k > 0) lus[k - 1] = BlocLu();
+            if (arret) std::rethrow_exception(arret);
         });
-    if (!blocs.empty()) retenirSorties(blocs.size() - 1);
+    if (!blocs.empty()) {
+        const std::size_t k = blocs.size() - 1;
+        pourChaque(PARTIES, paralleles, [&](std::size_t partie) {
+            retenirPartie(k, lus[k].lignes.size(), false, partie);
+        });
+        lus[k] = BlocLu();
+    }
 
-    reactionsEntrees.push_back(niveauEntrees.extraire());
-    reactionsSorties.push_back(niveauSorties.extraire());
+    std::vector<Reaction> finEntrees;
+    std::vector<Reaction> finSorties;
+    pourChaque(2, paralleles, [&](std::size_t cote) {
+        (cote == 0 ? finEntrees : finSorties) =
+            NiveauReactions::extraire(cote == 0 ? niveauxEntrees : niveauxSorties);
+    });
+    reactionsEntrees.push_back(std::move(finEntrees));
+    reactionsSorties.push_back(std::move(finSorties));
 
     indexInhibiteursEntrees_.clear();
     indexInhibiteursSorties_.clear();
-    suiviEntrees_.amontCalcules.clear();
-    suiviSorties_.amontCalcules.clear();
-    suiviEntrees_.instantanes.clear();
-    suiviSorties_.instantanes.clear();
+    for (SuiviMetabolites* suivi : {&suiviEntrees_, &suiviSorties_}) {
+        suivi->amontCalcules.clear();
+        suivi->instantanes.clear();
+    }
     flux.rembobiner();
 }
 
@@ -290,6 +317,7 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
         lue.numeroEC = colonnes[0];
         lue.origine = colonnes[2];
         lue.voies = voiesLigne;
+        lue.partie = std::hash<std::string_view>()(colonnes[0]) % PARTIES;
         try {
             // Read from views of its columns: no string per column.
             std::string_view neuf[9];
@@ -383,23 +411,29 @@ std::vector<std::size_t> Recherche::enregistrementsDe(const std::vector<std::str
     return enregistrements;
 }
 
+void Recherche::preparerSuivi(const std::vector<Metabolite>& metabolites,
+                              SuiviMetabolites& suivi) const {
+    suivi.amontCalcules.clear();
+    suivi.instantanes.clear();
+    if (!liensDUnNiveau_) return;
+    // The parts of the level share these lists, made before they start.
+    suivi.instantanes.reserve(metabolites.size());
+    for (const Metabolite& metabolite : metabolites) {
+        suivi.instantanes.push_back(std::make_shared<const std::vector<Reaction*>>(
+            metabolite.reactions.begin(), metabolite.reactions.end()));
+    }
+}
+
 ListeAmont Recherche::rechercheAmont(std::vector<std::size_t> enregistrements,
                                      const std::vector<Metabolite>& metabolites,
                                      SuiviMetabolites& suivi) {
     if (enregistrements.empty()) return ListeAmont();
+    std::lock_guard<std::mutex> garde(suivi.verrouAmont);
     auto [calcul, nouveau] = suivi.amontCalcules.try_emplace(std::move(enregistrements));
     if (nouveau && liensDUnNiveau_) {
-        if (suivi.instantanes.size() < metabolites.size()) suivi.instantanes.resize(metabolites.size());
         std::vector<ListeAmont::Composante> composantes;
         composantes.reserve(calcul->first.size());
-        for (std::size_t indice : calcul->first) {
-            ListeAmont::Composante& instantane = suivi.instantanes[indice];
-            if (!instantane) {
-                const std::set<Reaction*>& reactions = metabolites[indice].reactions;
-                instantane = std::make_shared<const std::vector<Reaction*>>(reactions.begin(), reactions.end());
-            }
-            composantes.push_back(instantane);
-        }
+        for (std::size_t indice : calcul->first) composantes.push_back(suivi.instantanes[indice]);
         calcul->second = ListeAmont(std::move(composantes));
     } else if (nouveau) {
         std::vector<Reaction*> liens;

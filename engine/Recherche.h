@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -118,10 +119,15 @@ private:
     struct SuiviMetabolites {
         std::unordered_map<std::string, std::size_t> positions;
         std::unordered_map<std::vector<std::size_t>, ListeAmont, HachageIndices> amontCalcules;
-        // Per record, its reaction set as a list, made in the current pass
-        // when an amont list first unites it.
+        // The parts of a level (see PARTIES) share the amont lists.
+        std::mutex verrouAmont;
+        // Per record, its reaction set as a list, made at the start of a pass
+        // whose amont lists are unions of them.
         std::vector<ListeAmont::Composante> instantanes;
     };
+    // Gives every record of the side its list when the pass's amont lists
+    // are unions of them; forgets the amont lists of the last pass.
+    void preparerSuivi(const std::vector<Metabolite>& metabolites, SuiviMetabolites& suivi) const;
 
     // The two inhibitor lists of a reaction: same origine, other origines.
     struct ListesInhibiteurs {
@@ -159,6 +165,11 @@ private:
     // list or the amont list of the way that takes it. The input side takes
     // each line before the output side.
     void retenirLigne(int i, LigneLue& lue, bool entree, NiveauReactions& niveau);
+
+    // A level is built in this many parts, by EC number, each by a thread of
+    // its own: equal reactions, and reactions of one key, have one EC number,
+    // so each part decides alone.
+    static constexpr std::size_t PARTIES = 4;
     // Gives the reaction the inhibitor lists of its EC number and origine.
     void ajouterInhibiteurs(Reaction& reaction, std::string_view numeroEC,
                             std::string_view origine,

@@ -131,3 +131,34 @@ inline void enParallele(A a, B b) {
     if (erreurA) std::rethrow_exception(erreurA);
     if (erreurB) std::rethrow_exception(erreurB);
 }
+
+// Runs f(0) .. f(n - 1): side by side on threads of their own when
+// `paralleles` and threads can be had (f(0) on the calling thread), else one
+// after the other. Returns when all are done; the exception of the lowest
+// index that threw is rethrown.
+template <class F>
+inline void pourChaque(std::size_t n, bool paralleles, F f) {
+    std::vector<std::exception_ptr> erreurs(n);
+    const auto lancer = [&](std::size_t t) {
+        try {
+            f(t);
+        } catch (...) {
+            erreurs[t] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    std::size_t lances = 1;  // f(1) .. f(lances - 1) run on threads
+    if (paralleles) {
+        try {
+            for (; lances < n; ++lances) threads.emplace_back(lancer, lances);
+        } catch (const std::system_error&) {
+            // The rest runs on the calling thread.
+        }
+    }
+    if (n > 0) lancer(0);
+    for (std::thread& t : threads) t.join();
+    for (std::size_t t = lances; t < n; ++t) lancer(t);
+    for (const std::exception_ptr& erreur : erreurs) {
+        if (erreur) std::rethrow_exception(erreur);
+    }
+}

@@ -54,3 +54,23 @@ TEST(TraiterEnOrdre, AnErrorStopsAtItsBlock) {
         EXPECT_EQ(pris.size(), enLecture ? 40u : 60u);
     }
 }
+
+TEST(PourChaque, AllRunOnceAndTheLowestErrorComesOut) {
+    for (const bool paralleles : {false, true}) {
+        std::vector<std::atomic<int>> appels(8);
+        try {
+            pourChaque(8, paralleles, [&](std::size_t t) {
+                ++appels[t];
+                if (t == 5 || t == 2) throw std::runtime_error("tache " + std::to_string(t));
+            });
+            FAIL() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), "tache 2");
+        }
+        for (const std::atomic<int>& n : appels) EXPECT_EQ(n.load(), 1);
+    }
+    int seul = 0;
+    pourChaque(1, true, [&](std::size_t) { ++seul; });
+    pourChaque(0, true, [&](std::size_t) { ++seul; });
+    EXPECT_EQ(seul, 1);
+}
