@@ -1,7 +1,6 @@
 #include "Recherche.h"
 
 #include <algorithm>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -150,7 +149,7 @@ struct Recherche::LigneLue {
 };
 
 struct Recherche::BlocLu {
-    std::deque<LigneLue> lignes;  // a deque never moves the lines already read
+    std::vector<LigneLue> lignes;
 };
 
 Recherche::Recherche(Requete& requeteSource)
@@ -211,7 +210,7 @@ void Recherche::rechercheReactions(int i) {
         blocs.size(),
         [&](std::size_t k) { lireBloc(voies, texte, blocs[k].first, blocs[k].second, lus[k]); },
         [&](std::size_t k) {
-            std::deque<LigneLue>& lignes = lus[k].lignes;
+            std::vector<LigneLue>& lignes = lus[k].lignes;
             std::size_t fin = lignes.size();
             std::exception_ptr arret;
             for (std::size_t j = 0; j < lignes.size(); ++j) {
@@ -293,6 +292,11 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
         const auto trouve = index->find(numeroEC);
         return trouve != index->end() && !trouve->second.positions.empty();
     };
+    // Room for every line of the block, so that the lines read are never
+    // moved (each holds one or two reactions).
+    bloc.lignes.reserve(static_cast<std::size_t>(
+        std::count(texte.begin() + static_cast<std::ptrdiff_t>(debut),
+                   texte.begin() + static_cast<std::ptrdiff_t>(fin), '\n')) + 1);
     std::size_t position = debut;
     while (position < fin) {
         std::size_t finLigne = texte.find('\n', position);
