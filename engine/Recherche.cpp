@@ -5,6 +5,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -191,6 +192,25 @@ void Recherche::rechercheReactions(int i) {
         decouperEnBlocs(texte, flux.fin() ? texte.size() : flux.position());
     const bool paralleles = blocs.size() > 1;
     std::vector<BlocLu> lus(blocs.size());
+    // A block's lines, once taken, leave their room to a block still to be
+    // read: the readers reuse that memory instead of touching fresh pages.
+    std::mutex verrouTampons;
+    std::vector<std::vector<LigneLue>> tampons;
+    const auto prendreTampon = [&] {
+        std::lock_guard<std::mutex> garde(verrouTampons);
+        std::vector<LigneLue> tampon;
+        if (!tampons.empty()) {
+            tampon = std::move(tampons.back());
+            tampons.pop_back();
+        }
+        return tampon;
+    };
+    const auto rendreTampon = [&](std::size_t k) {
+        std::vector<LigneLue> tampon = std::move(lus[k].lignes);
+        tampon.clear();
+        std::lock_guard<std::mutex> garde(verrouTampons);
+        tampons.push_back(std::move(tampon));
+    };
     const Voies voies{&frontiereEntrees, &frontiereSorties,
                       inhibees ? &indexInhibiteursEntrees_ : nullptr,
                       inhibees ? &indexInhibiteursSorties_ : nullptr};
@@ -208,7 +228,10 @@ void Recherche::rechercheReactions(int i) {
     // first, in bank order.
     traiterEnOrdre(
         blocs.size(),
-        [&](std::size_t k) { lireBloc(voies, texte, blocs[k].first, blocs[k].second, lus[k]); },
+        [&](std::size_t k) {
+            lus[k].lignes = prendreTampon();
+            lireBloc(voies, texte, blocs[k].first, blocs[k].second, lus[k]);
+        },
         [&](std::size_t k) {
             std::vector<LigneLue>& lignes = lus[k].lignes;
             std::size_t fin = lignes.size();
@@ -229,7 +252,7 @@ void Recherche::rechercheReactions(int i) {
                     retenirPartie(k - 1, lus[k - 1].lignes.size(), false, t - PARTIES);
                 }
             });
-            if (k > 0) lus[k - 1] = BlocLu();
+            if (k > 0) rendreTampon(k - 1);
             if (arret) std::rethrow_exception(arret);
         });
     if (!blocs.empty()) {
@@ -237,7 +260,7 @@ void Recherche::rechercheReactions(int i) {
         pourChaque(PARTIES, paralleles, [&](std::size_t partie) {
             retenirPartie(k, lus[k].lignes.size(), false, partie);
         });
-        lus[k] = BlocLu();
+        rendreTampon(k);
     }
 
     std::vector<Reaction> finEntrees;
