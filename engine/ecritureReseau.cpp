@@ -531,40 +531,22 @@ public:
         if (nouvelle) place->second = {liste, chercherEspeces(liste)};
         return place->second.second;
     }
-    // especesDe for the lists liste(s), s < nombre, the lists looked up side
-    // by side on several threads.
-    template <class Liste>
-    void especesDesListes(std::size_t nombre, Liste liste) {
-        const std::vector<std::size_t> premieres = premieresListes(nombre, liste);
-        std::vector<std::size_t> nouvelles;
-        for (std::size_t s = 0; s < nombre; ++s) {
-            if (premieres[s] == s && !liste(s).empty() &&
-                especesListes_.find(liste(s).identite()) == especesListes_.end()) {
-                nouvelles.push_back(s);
-            }
-        }
-        std::vector<std::vector<std::size_t>> especes(nouvelles.size());
-        pourTranches(nouvelles.size(), 256, [&](std::size_t debut, std::size_t fin) {
-            for (std::size_t k = debut; k < fin; ++k) especes[k] = chercherEspeces(liste(nouvelles[k]));
-        });
-        for (std::size_t k = 0; k < nouvelles.size(); ++k) {
-            const ListeInhibiteurs& l = liste(nouvelles[k]);
-            especesListes_.try_emplace(l.identite(), l, std::move(especes[k]));
-        }
-    }
-    // The same for a list already given to especesDe; safe on any thread.
-    const std::vector<std::size_t>& especesConnues(const ListeInhibiteurs& liste) const {
-        if (liste.empty()) return aucune_;
-        return especesListes_.at(liste.identite()).second;
-    }
-
     // (name, id) in byte order of the names, as the ordered map holds them.
     std::vector<std::size_t> ordre() const {
-        std::vector<std::size_t> ordre(noms_.size());
-        for (std::size_t k = 0; k < ordre.size(); ++k) ordre[k] = k;
-        std::sort(ordre.begin(), ordre.end(),
-                  [this](std::size_t a, std::size_t b) { return noms_[a] < noms_[b]; });
+        std::vector<std::pair<std::string_view, std::size_t>> noms(noms_.size());
+        for (std::size_t k = 0; k < noms.size(); ++k) noms[k] = {noms_[k], k};
+        // The names are distinct: their order is the one of the map.
+        trierEnParallele(noms, [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::size_t> ordre(noms.size());
+        for (std::size_t k = 0; k < ordre.size(); ++k) ordre[k] = noms[k].second;
         return ordre;
+    }
+    // The species of the list's inhibitors, in list order; safe on any thread.
+    std::vector<std::size_t> chercherEspeces(const ListeInhibiteurs& liste) const {
+        std::vector<std::size_t> especes;
+        especes.reserve(liste.size());
+        for (const Inhibiteur& inhibiteur : liste) especes.push_back(indice(inhibiteur.nom));
+        return especes;
     }
     const std::string& nom(std::size_t k) const { return noms_[k]; }
     const std::string& idDe(std::size_t k) const { return ids_[k]; }
@@ -575,13 +557,6 @@ private:
         const auto trouve = index_.find(std::string_view(nom));
         if (trouve == index_.end()) throw std::out_of_range("espece inconnue: " + nom);
         return trouve->second;
-    }
-    // The species of the list's inhibitors, in list order.
-    std::vector<std::size_t> chercherEspeces(const ListeInhibiteurs& liste) const {
-        std::vector<std::size_t> especes;
-        especes.reserve(liste.size());
-        for (const Inhibiteur& inhibiteur : liste) especes.push_back(indice(inhibiteur.nom));
-        return especes;
     }
 
     int& compteur_;
@@ -597,18 +572,71 @@ private:
     const std::vector<std::size_t> aucune_;
 };
 
+// The species of the inhibitors of the lists liste(s), s < nombre, each
+// list looked up once, side by side on several threads. Found by the list's
+// identity while the lists are unchanged; safe on any thread.
+class EspecesDesListes {
+public:
+    template <class Liste>
+    EspecesDesListes(const EspecesIndex& especes, std::size_t nombre, Liste liste) {
+        const std::vector<std::size_t> premieres = premieresListes(nombre, liste);
+        std::vector<std::size_t> listes;
+        for (std::size_t s = 0; s < nombre; ++s) {
+            if (premieres[s] == s) listes.push_back(s);
+        }
+        especes_.resize(listes.size());
+        std::vector<const void*> identites(listes.size());
+        pourTranches(listes.size(), 256, [&](std::size_t debut, std::size_t fin) {
+            for (std::size_t k = debut; k < fin; ++k) {
+                const ListeInhibiteurs& l = liste(listes[k]);
+                identites[k] = l.identite();
+                especes_[k] = especes.chercherEspeces(l);
+            }
+        });
+        std::size_t capacite = 16;
+        while (capacite < 2 * listes.size()) capacite *= 2;
+        table_.assign(capacite, {nullptr, 0});
+        for (std::size_t k = 0; k < listes.size(); ++k) {
+            if (identites[k] == nullptr) continue;  // the empty list
+            std::size_t s = place(identites[k]);
+            while (table_[s].first != nullptr) s = (s + 1) & (table_.size() - 1);
+            table_[s] = {identites[k], k};
+        }
+    }
+
+    const std::vector<std::size_t>& de(const ListeInhibiteurs& liste) const {
+        const void* identite = liste.identite();
+        if (identite == nullptr) return aucune_;
+        for (std::size_t s = place(identite);; s = (s + 1) & (table_.size() - 1)) {
+            if (table_[s].first == identite) return especes_[table_[s].second];
+            if (table_[s].first == nullptr) throw std::out_of_range("liste inconnue");
+        }
+    }
+
+private:
+    std::size_t place(const void* identite) const {
+        return static_cast<std::size_t>(melanger(reinterpret_cast<std::uintptr_t>(identite))) &
+               (table_.size() - 1);
+    }
+
+    std::vector<std::vector<std::size_t>> especes_;
+    std::vector<std::pair<const void*, std::size_t>> table_;  // open addressing by identity
+    const std::vector<std::size_t> aucune_;
+};
+
 // The species of an EspecesIndex as the threads that write reactions side by
 // side use them: read-only, with each thread's own record of the inhibitors
 // that its current reaction has named.
 class EspecesFil {
 public:
-    explicit EspecesFil(const EspecesIndex& especes) : especes_(especes), marques_(marques()) {
+    EspecesFil(const EspecesIndex& especes, const EspecesDesListes& listes)
+        : especes_(especes), listes_(listes), marques_(marques()) {
         if (marques_.valeurs.size() < especes.taille()) marques_.valeurs.resize(especes.taille(), 0);
     }
     const std::string& id(const std::string& nom) const { return especes_.id(nom); }
     void nouvelleReaction() { ++marques_.reaction; }
     void ecrireInhibiteurs(std::string& texte, const ListeInhibiteurs& liste) {
-        for (std::size_t k : especes_.especesConnues(liste)) {
+        for (std::size_t k : listes_.de(liste)) {
             if (marques_.valeurs[k] == marques_.reaction) continue;
             marques_.valeurs[k] = marques_.reaction;
             ajouterModificateur(texte, especes_.idDe(k), SBO_INHIBITEUR);
@@ -629,6 +657,7 @@ private:
     }
 
     const EspecesIndex& especes_;
+    const EspecesDesListes& listes_;
     Marques& marques_;
 };
 
@@ -912,9 +941,10 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
     for (std::size_t i = 0; i < reseau.size(); ++i) {
         if (!absorption.absorbee[i]) positions.push_back(i);
     }
-    especeToId.especesDesListes(2 * positions.size(), [&](std::size_t s) -> const ListeInhibiteurs& {
-        return listeDe(reseau, 2 * positions[s / 2] + s % 2);
-    });
+    const EspecesDesListes especesListes(
+        especeToId, 2 * positions.size(), [&](std::size_t s) -> const ListeInhibiteurs& {
+            return listeDe(reseau, 2 * positions[s / 2] + s % 2);
+        });
     const std::size_t blocs = (positions.size() + REACTIONS_PAR_BLOC - 1) / REACTIONS_PAR_BLOC;
     std::vector<std::string> textes(blocs);
     return ecrireFichier(fichier, [&](std::ofstream& sortie) {
@@ -922,7 +952,7 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
         traiterEnOrdre(
             blocs,
             [&](std::size_t k) {
-                EspecesFil especesFil(especeToId);
+                EspecesFil especesFil(especeToId, especesListes);
                 const std::size_t debut = k * REACTIONS_PAR_BLOC;
                 const std::size_t fin = std::min(positions.size(), debut + REACTIONS_PAR_BLOC);
                 for (std::size_t j = debut; j < fin; ++j) {

@@ -144,6 +144,28 @@ inline void pourTranches(std::size_t n, std::size_t tranche, F f) {
     if (erreur) std::rethrow_exception(erreur);
 }
 
+// Sorts v by comp as std::sort does: parts of it are sorted side by side on
+// several threads, then merged, pairs of parts side by side. Elements that
+// comp does not order (equivalent ones) may come out in another order than
+// std::sort gives them.
+template <class T, class Comp>
+void trierEnParallele(std::vector<T>& v, Comp comp) {
+    constexpr std::size_t TRANCHE = 4096;
+    const std::size_t n = v.size();
+    pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
+        std::sort(v.begin() + static_cast<std::ptrdiff_t>(debut),
+                  v.begin() + static_cast<std::ptrdiff_t>(fin), comp);
+    });
+    for (std::size_t largeur = TRANCHE; largeur < n; largeur *= 2) {
+        pourTranches(n, 2 * largeur, [&](std::size_t debut, std::size_t fin) {
+            const std::size_t milieu = std::min(fin, debut + largeur);
+            std::inplace_merge(v.begin() + static_cast<std::ptrdiff_t>(debut),
+                               v.begin() + static_cast<std::ptrdiff_t>(milieu),
+                               v.begin() + static_cast<std::ptrdiff_t>(fin), comp);
+        });
+    }
+}
+
 // A 64-bit mix in which each bit of x changes about half the bits of the
 // result: hashes made of sums or of small numbers become evenly spread.
 inline std::uint64_t melanger(std::uint64_t x) {

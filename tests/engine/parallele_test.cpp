@@ -1,11 +1,14 @@
 // Blocks read by several threads and taken in order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "parallele.h"
@@ -113,5 +116,19 @@ TEST(PremiersEquivalents, FirstOfEachClassWhateverTheHashCollisions) {
                 return classe(j) == classe(i);
             });
         EXPECT_TRUE(premiers == attendu);
+    }
+}
+
+TEST(TrierEnParallele, AsStdSort) {
+    // Parts of 4096 merged: sizes around and across them, with repeated
+    // values (told apart by their position, so that the order is total).
+    std::mt19937 alea(3);
+    for (const std::size_t n : {0u, 1u, 4095u, 4096u, 4097u, 20000u, 100001u}) {
+        std::vector<std::pair<unsigned, std::size_t>> valeurs(n);
+        for (std::size_t i = 0; i < n; ++i) valeurs[i] = {static_cast<unsigned>(alea() % 1000), i};
+        std::vector<std::pair<unsigned, std::size_t>> attendu = valeurs;
+        std::sort(attendu.begin(), attendu.end());
+        trierEnParallele(valeurs, [](const auto& a, const auto& b) { return a < b; });
+        EXPECT_TRUE(valeurs == attendu) << n;
     }
 }
