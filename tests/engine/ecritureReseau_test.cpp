@@ -359,6 +359,23 @@ std::string reactionsReference(std::vector<Reaction*> liste,
     return texte + "</listOfReactions>\n";
 }
 
+// Each reaction of the two copies holds inhibitors of the same names in the
+// same order, same-named ones told apart by their EC number.
+void memesListes(const std::vector<Reaction>& copieA, const std::vector<Reaction>& copieB) {
+    ASSERT_EQ(copieA.size(), copieB.size());
+    for (std::size_t k = 0; k < copieA.size(); ++k) {
+        for (auto liste : {&Reaction::inhibiteursA, &Reaction::inhibiteursB}) {
+            const auto& a = copieA[k].*liste;
+            const auto& b = copieB[k].*liste;
+            ASSERT_EQ(a.size(), b.size());
+            for (std::size_t n = 0; n < a.size(); ++n) {
+                EXPECT_EQ(a[n].nom, b[n].nom);
+                EXPECT_EQ(a[n].numeroEC, b[n].numeroEC);
+            }
+        }
+    }
+}
+
 TEST(EcritureSbml, AbsorptionIdentiqueALAlgorithmeDirect) {
     const std::vector<std::string> metabolites = {"A", "B", "C"};
     const std::vector<std::string> nomsInhibiteurs = {"x", "y", "z", "A"};
@@ -414,17 +431,7 @@ TEST(EcritureSbml, AbsorptionIdentiqueALAlgorithmeDirect) {
         for (std::size_t k = 0; k < ecritesA.size(); ++k) {
             EXPECT_EQ(ecritesA[k] - copieA.data(), ecritesB[k] - copieB.data());
         }
-        for (std::size_t k = 0; k < modele.size(); ++k) {
-            for (auto liste : {&Reaction::inhibiteursA, &Reaction::inhibiteursB}) {
-                const auto& a = copieA[k].*liste;
-                const auto& b = copieB[k].*liste;
-                ASSERT_EQ(a.size(), b.size());
-                for (std::size_t n = 0; n < a.size(); ++n) {
-                    EXPECT_EQ(a[n].nom, b[n].nom);
-                    EXPECT_EQ(a[n].numeroEC, b[n].numeroEC);
-                }
-            }
-        }
+        memesListes(copieA, copieB);
     }
 }
 
@@ -521,17 +528,7 @@ TEST(EcritureSbml, DocumentEnBlocsCommeLaLecture) {
             ++elements;
         }
         EXPECT_GT(elements, 3u * 2048u);
-        for (std::size_t k = 0; k < modele.size(); ++k) {
-            for (auto liste : {&Reaction::inhibiteursA, &Reaction::inhibiteursB}) {
-                const auto& a = copieEcrite[k].*liste;
-                const auto& b = copieLue[k].*liste;
-                ASSERT_EQ(a.size(), b.size());
-                for (std::size_t n = 0; n < a.size(); ++n) {
-                    ASSERT_EQ(a[n].nom, b[n].nom);
-                    ASSERT_EQ(a[n].numeroEC, b[n].numeroEC);
-                }
-            }
-        }
+        memesListes(copieEcrite, copieLue);
     }
 }
 
