@@ -319,6 +319,139 @@ Absorption calculerAbsorption(const std::vector<Reaction*>& reseau) {
     return resultat;
 }
 
+// The inhibitor lists of a network by slot: 2i is list A of position i,
+// 2i + 1 its list B.
+const ListeInhibiteurs& listeDe(const std::vector<Reaction*>& reseau, std::size_t s) {
+    const Reaction* reaction = reseau[s / 2];
+    return s % 2 == 0 ? reaction->inhibiteursA : reaction->inhibiteursB;
+}
+
+// For each s < nombre, the first slot whose list liste(s) shares its
+// elements with that of s (all empty lists are one list).
+template <class Liste>
+std::vector<std::size_t> premieresListes(std::size_t nombre, Liste liste) {
+    return premiersEquivalents(
+        nombre,
+        [&](std::size_t s) {
+            return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(liste(s).identite()));
+        },
+        [&](std::size_t a, std::size_t b) { return liste(a).identite() == liste(b).identite(); });
+}
+
+std::vector<std::size_t> premieresListes(const std::vector<Reaction*>& reseau) {
+    return premieresListes(2 * reseau.size(),
+                           [&](std::size_t s) -> const ListeInhibiteurs& { return listeDe(reseau, s); });
+}
+
+// Hash of the substrate and product names, each side as a multiset (a sum,
+// which the order of the names does not change), and of the lengths of the
+// two inhibitor lists.
+std::uint64_t hacherCellule(const Reaction& reaction) {
+    const auto cote = [](const std::vector<std::string>& noms) {
+        std::uint64_t somme = noms.size();
+        for (const std::string& nom : noms) somme += melanger(std::hash<std::string_view>()(nom));
+        return somme;
+    };
+    std::uint64_t h = melanger(cote(reaction.substrats));
+    h = melanger(h * 0x9E3779B97F4A7C15ULL + cote(reaction.produits));
+    return melanger(h ^ (reaction.inhibiteursA.size() * 0xff51afd7ed558ccdULL) ^
+                    (reaction.inhibiteursB.size() << 32));
+}
+
+// calculerAbsorption with the work spread over several threads; the
+// premieres are those of premieresListes(reseau). The same classes come out
+// and the same lists are sorted: the positions are grouped into cells of the
+// same metabolites and list lengths; the positions of cells of two or more
+// are compared, so that each list that one of them holds is sorted, once;
+// the classes are the compared positions of a cell with the same sorted
+// names.
+Absorption absorptionEnParallele(const std::vector<Reaction*>& reseau,
+                                 const std::vector<std::size_t>& premieres) {
+    const std::size_t n = reseau.size();
+    const std::vector<std::size_t> cellule = premiersEquivalents(
+        n, [&](std::size_t i) { return hacherCellule(*reseau[i]); },
+        [&](std::size_t j, std::size_t i) {
+            const Reaction& a = *reseau[j];
+            const Reaction& b = *reseau[i];
+            return a.inhibiteursA.size() == b.inhibiteursA.size() &&
+                   a.inhibiteursB.size() == b.inhibiteursB.size() && a.memeReaction(&b);
+        });
+    std::vector<std::size_t> effectifs(n, 0);
+    for (std::size_t i = 0; i < n; ++i) ++effectifs[cellule[i]];
+    const auto comparee = [&](std::size_t i) { return effectifs[cellule[i]] >= 2; };
+
+    // Each list that a compared position holds, sorted once, at its first
+    // slot, with the hash of its sorted names. Inhibitors of the same name
+    // stay in their order (see calculerAbsorption).
+    std::vector<char> aTrier(2 * n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!comparee(i)) continue;
+        aTrier[premieres[2 * i]] = 1;
+        aTrier[premieres[2 * i + 1]] = 1;
+    }
+    std::vector<std::size_t> listes;
+    for (std::size_t s = 0; s < 2 * n; ++s) {
+        if (aTrier[s]) listes.push_back(s);
+    }
+    std::vector<ListeInhibiteurs> triees(2 * n);
+    std::vector<std::uint64_t> hachages(2 * n, 0);
+    pourTranches(listes.size(), 64, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t k = debut; k < fin; ++k) {
+            const std::size_t s = listes[k];
+            ListeInhibiteurs liste = listeDe(reseau, s);
+            liste.trierParNomStable();
+            hachages[s] = hacherNoms(liste);
+            triees[s] = std::move(liste);
+        }
+    });
+    const auto triee = [&](std::size_t s) -> const ListeInhibiteurs& { return triees[premieres[s]]; };
+
+    const std::vector<std::size_t> premiere = premiersEquivalents(
+        n,
+        [&](std::size_t i) -> std::uint64_t {
+            if (!comparee(i)) return i;
+            return (cellule[i] * 0x9E3779B97F4A7C15ULL) ^ hachages[premieres[2 * i]] ^
+                   melanger(hachages[premieres[2 * i + 1]]);
+        },
+        [&](std::size_t j, std::size_t i) {
+            return comparee(i) && cellule[j] == cellule[i] &&
+                   memesNomsEnOrdre(triee(2 * j), triee(2 * i)) &&
+                   memesNomsEnOrdre(triee(2 * j + 1), triee(2 * i + 1));
+        });
+
+    Absorption resultat;
+    resultat.absorbee.assign(n, 0);
+    resultat.classe.assign(n, 0);
+    std::vector<std::size_t> premieresDesClasses;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (premiere[i] == i) {
+            resultat.classe[i] = resultat.absorbees.size();
+            resultat.absorbees.emplace_back();
+            premieresDesClasses.push_back(i);
+        } else {
+            resultat.absorbee[i] = 1;
+            resultat.classe[i] = resultat.classe[premiere[i]];
+            resultat.absorbees[resultat.classe[i]].push_back(i);
+        }
+    }
+
+    // The compared positions keep their sorted lists. All positions of a
+    // reaction are in one class, so that each reaction is changed by one
+    // thread only.
+    pourTranches(premieresDesClasses.size(), 1024, [&](std::size_t debut, std::size_t fin) {
+        const auto garderTriees = [&](std::size_t i) {
+            if (!comparee(i)) return;
+            reseau[i]->inhibiteursA = triee(2 * i);
+            reseau[i]->inhibiteursB = triee(2 * i + 1);
+        };
+        for (std::size_t c = debut; c < fin; ++c) {
+            garderTriees(premieresDesClasses[c]);
+            for (std::size_t i : resultat.absorbees[c]) garderTriees(i);
+        }
+    });
+    return resultat;
+}
+
 void ajouterModificateur(std::string& texte, const std::string& id, const char* sbo) {
     texte += "<speciesReference species=\"";
     texte += id;
@@ -395,27 +528,25 @@ public:
     const std::vector<std::size_t>& especesDe(const ListeInhibiteurs& liste) {
         if (liste.empty()) return aucune_;
         auto [place, nouvelle] = especesListes_.try_emplace(liste.identite());
-        std::vector<std::size_t>& especes = place->second.second;
-        if (nouvelle) {
-            place->second.first = liste;
-            especes.reserve(liste.size());
-            for (const Inhibiteur& inhibiteur : liste) especes.push_back(indice(inhibiteur.nom));
-        }
-        return especes;
+        if (nouvelle) place->second = {liste, chercherEspeces(liste)};
+        return place->second.second;
     }
-    // The same for a list already given to especesDe; safe on any thread.
-    const std::vector<std::size_t>& especesConnues(const ListeInhibiteurs& liste) const {
-        if (liste.empty()) return aucune_;
-        return especesListes_.at(liste.identite()).second;
-    }
-
     // (name, id) in byte order of the names, as the ordered map holds them.
     std::vector<std::size_t> ordre() const {
-        std::vector<std::size_t> ordre(noms_.size());
-        for (std::size_t k = 0; k < ordre.size(); ++k) ordre[k] = k;
-        std::sort(ordre.begin(), ordre.end(),
-                  [this](std::size_t a, std::size_t b) { return noms_[a] < noms_[b]; });
+        std::vector<std::pair<std::string_view, std::size_t>> noms(noms_.size());
+        for (std::size_t k = 0; k < noms.size(); ++k) noms[k] = {noms_[k], k};
+        // The names are distinct: their order is the one of the map.
+        trierEnParallele(noms, [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::size_t> ordre(noms.size());
+        for (std::size_t k = 0; k < ordre.size(); ++k) ordre[k] = noms[k].second;
         return ordre;
+    }
+    // The species of the list's inhibitors, in list order; safe on any thread.
+    std::vector<std::size_t> chercherEspeces(const ListeInhibiteurs& liste) const {
+        std::vector<std::size_t> especes;
+        especes.reserve(liste.size());
+        for (const Inhibiteur& inhibiteur : liste) especes.push_back(indice(inhibiteur.nom));
+        return especes;
     }
     const std::string& nom(std::size_t k) const { return noms_[k]; }
     const std::string& idDe(std::size_t k) const { return ids_[k]; }
@@ -441,18 +572,71 @@ private:
     const std::vector<std::size_t> aucune_;
 };
 
+// The species of the inhibitors of the lists liste(s), s < nombre, each
+// list looked up once, side by side on several threads. Found by the list's
+// identity while the lists are unchanged; safe on any thread.
+class EspecesDesListes {
+public:
+    template <class Liste>
+    EspecesDesListes(const EspecesIndex& especes, std::size_t nombre, Liste liste) {
+        const std::vector<std::size_t> premieres = premieresListes(nombre, liste);
+        std::vector<std::size_t> listes;
+        for (std::size_t s = 0; s < nombre; ++s) {
+            if (premieres[s] == s) listes.push_back(s);
+        }
+        especes_.resize(listes.size());
+        std::vector<const void*> identites(listes.size());
+        pourTranches(listes.size(), 256, [&](std::size_t debut, std::size_t fin) {
+            for (std::size_t k = debut; k < fin; ++k) {
+                const ListeInhibiteurs& l = liste(listes[k]);
+                identites[k] = l.identite();
+                especes_[k] = especes.chercherEspeces(l);
+            }
+        });
+        std::size_t capacite = 16;
+        while (capacite < 2 * listes.size()) capacite *= 2;
+        table_.assign(capacite, {nullptr, 0});
+        for (std::size_t k = 0; k < listes.size(); ++k) {
+            if (identites[k] == nullptr) continue;  // the empty list
+            std::size_t s = place(identites[k]);
+            while (table_[s].first != nullptr) s = (s + 1) & (table_.size() - 1);
+            table_[s] = {identites[k], k};
+        }
+    }
+
+    const std::vector<std::size_t>& de(const ListeInhibiteurs& liste) const {
+        const void* identite = liste.identite();
+        if (identite == nullptr) return aucune_;
+        for (std::size_t s = place(identite);; s = (s + 1) & (table_.size() - 1)) {
+            if (table_[s].first == identite) return especes_[table_[s].second];
+            if (table_[s].first == nullptr) throw std::out_of_range("liste inconnue");
+        }
+    }
+
+private:
+    std::size_t place(const void* identite) const {
+        return static_cast<std::size_t>(melanger(reinterpret_cast<std::uintptr_t>(identite))) &
+               (table_.size() - 1);
+    }
+
+    std::vector<std::vector<std::size_t>> especes_;
+    std::vector<std::pair<const void*, std::size_t>> table_;  // open addressing by identity
+    const std::vector<std::size_t> aucune_;
+};
+
 // The species of an EspecesIndex as the threads that write reactions side by
 // side use them: read-only, with each thread's own record of the inhibitors
 // that its current reaction has named.
 class EspecesFil {
 public:
-    explicit EspecesFil(const EspecesIndex& especes) : especes_(especes), marques_(marques()) {
+    EspecesFil(const EspecesIndex& especes, const EspecesDesListes& listes)
+        : especes_(especes), listes_(listes), marques_(marques()) {
         if (marques_.valeurs.size() < especes.taille()) marques_.valeurs.resize(especes.taille(), 0);
     }
     const std::string& id(const std::string& nom) const { return especes_.id(nom); }
     void nouvelleReaction() { ++marques_.reaction; }
     void ecrireInhibiteurs(std::string& texte, const ListeInhibiteurs& liste) {
-        for (std::size_t k : especes_.especesConnues(liste)) {
+        for (std::size_t k : listes_.de(liste)) {
             if (marques_.valeurs[k] == marques_.reaction) continue;
             marques_.valeurs[k] = marques_.reaction;
             ajouterModificateur(texte, especes_.idDe(k), SBO_INHIBITEUR);
@@ -473,6 +657,7 @@ private:
     }
 
     const EspecesIndex& especes_;
+    const EspecesDesListes& listes_;
     Marques& marques_;
 };
 
@@ -651,6 +836,43 @@ void enregistrerEspeces(const std::vector<Reaction*>& reseau, EspecesIndex& espe
     for (const Reaction* reaction : reseau) especes.enregistrer(*reaction);
 }
 
+// enregistrerEspeces with the work spread over several threads: each block of
+// reactions lists its names in the order in which they first appear in it
+// (a list's names where the list first appears in the network, as
+// premieresListes gives it), and the blocks' lists are registered in block
+// order.
+void enregistrerEspecesEnBlocs(const std::vector<Reaction*>& reseau,
+                               const std::vector<std::size_t>& premieres, EspecesIndex& especes) {
+    const std::size_t n = reseau.size();
+    // Few blocks: the registration in order goes through each block's names.
+    const std::size_t tranche = std::max<std::size_t>(1024, (n + 31) / 32);
+    const std::size_t blocs = (n + tranche - 1) / tranche;
+    std::vector<std::vector<const std::string*>> noms(blocs);
+    traiterEnOrdre(
+        blocs,
+        [&](std::size_t k) {
+            std::unordered_set<std::string_view> vus;
+            std::vector<const std::string*>& nouveaux = noms[k];
+            const auto ajouter = [&](const std::string& nom) {
+                if (vus.insert(nom).second) nouveaux.push_back(&nom);
+            };
+            for (std::size_t i = k * tranche; i < std::min(n, (k + 1) * tranche); ++i) {
+                const Reaction& reaction = *reseau[i];
+                ajouter(reaction.nomEnzyme);
+                for (const std::string& nom : reaction.substrats) ajouter(nom);
+                for (const std::string& nom : reaction.produits) ajouter(nom);
+                for (const std::size_t s : {2 * i, 2 * i + 1}) {
+                    if (premieres[s] != s) continue;
+                    for (const Inhibiteur& inhibiteur : listeDe(reseau, s)) ajouter(inhibiteur.nom);
+                }
+            }
+        },
+        [&](std::size_t k) {
+            for (const std::string* nom : noms[k]) especes.enregistrer(*nom);
+            std::vector<const std::string*>().swap(noms[k]);
+        });
+}
+
 // The species list, in byte order of the names.
 std::string texteEspeces(const EspecesIndex& especeToId) {
     const std::vector<std::size_t> ordre = especeToId.ordre();
@@ -701,8 +923,9 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
     const std::string compartiments = ecritureCompartiment_xml();
     int compteur = 0;
     EspecesIndex especeToId(compteur);
-    enregistrerEspeces(reseau, especeToId);
-    const Absorption absorption = calculerAbsorption(reseau);
+    const std::vector<std::size_t> premieres = premieresListes(reseau);
+    enregistrerEspecesEnBlocs(reseau, premieres, especeToId);
+    const Absorption absorption = absorptionEnParallele(reseau, premieres);
     const auto nombre = static_cast<std::size_t>(
         std::count(absorption.absorbee.begin(), absorption.absorbee.end(), 0));
 
@@ -716,11 +939,12 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
     std::vector<std::size_t> positions;
     positions.reserve(nombre);
     for (std::size_t i = 0; i < reseau.size(); ++i) {
-        if (absorption.absorbee[i]) continue;
-        positions.push_back(i);
-        especeToId.especesDe(reseau[i]->inhibiteursA);
-        especeToId.especesDe(reseau[i]->inhibiteursB);
+        if (!absorption.absorbee[i]) positions.push_back(i);
     }
+    const EspecesDesListes especesListes(
+        especeToId, 2 * positions.size(), [&](std::size_t s) -> const ListeInhibiteurs& {
+            return listeDe(reseau, 2 * positions[s / 2] + s % 2);
+        });
     const std::size_t blocs = (positions.size() + REACTIONS_PAR_BLOC - 1) / REACTIONS_PAR_BLOC;
     std::vector<std::string> textes(blocs);
     return ecrireFichier(fichier, [&](std::ofstream& sortie) {
@@ -728,7 +952,7 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
         traiterEnOrdre(
             blocs,
             [&](std::size_t k) {
-                EspecesFil especesFil(especeToId);
+                EspecesFil especesFil(especeToId, especesListes);
                 const std::size_t debut = k * REACTIONS_PAR_BLOC;
                 const std::size_t fin = std::min(positions.size(), debut + REACTIONS_PAR_BLOC);
                 for (std::size_t j = debut; j < fin; ++j) {

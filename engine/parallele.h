@@ -4,10 +4,12 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // Runs lire(k) for the blocks k = 0 .. n - 1 on the threads that can be had
@@ -98,6 +100,156 @@ inline void traiterEnOrdre(std::size_t n, Lire lire, Retenir retenir) {
     }
 }
 
+// Runs f(debut, fin) on the ranges of `tranche` consecutive indexes (the last
+// one shorter) that cover 0 .. n - 1, side by side on the threads that can be
+// had (the calling one included), each thread taking the next range as soon
+// as it is done with one. The first exception of f, in range order, is
+// rethrown, after which no further range is begun; every thread has stopped
+// when the function returns or throws.
+template <class F>
+inline void pourTranches(std::size_t n, std::size_t tranche, F f) {
+    const std::size_t blocs = (n + tranche - 1) / tranche;
+    std::atomic<std::size_t> suivant{0};
+    std::atomic<bool> arret{false};
+    std::mutex verrou;
+    std::size_t blocErreur = blocs;
+    std::exception_ptr erreur;
+    const auto travailler = [&] {
+        while (!arret.load()) {
+            const std::size_t k = suivant.fetch_add(1);
+            if (k >= blocs) return;
+            try {
+                f(k * tranche, std::min(n, (k + 1) * tranche));
+            } catch (...) {
+                std::lock_guard<std::mutex> garde(verrou);
+                if (k < blocErreur) {
+                    blocErreur = k;
+                    erreur = std::current_exception();
+                }
+                arret = true;
+            }
+        }
+    };
+
+    const unsigned coeurs = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    const std::size_t fils = blocs < 2 ? 0 : std::min<std::size_t>(coeurs - 1, blocs - 1);
+    std::vector<std::thread> threads;
+    try {
+        for (std::size_t k = 0; k < fils; ++k) threads.emplace_back(travailler);
+    } catch (const std::system_error&) {
+        // Fewer threads, or none: the calling thread does what is left.
+    }
+    travailler();
+    for (std::thread& t : threads) t.join();
+    if (erreur) std::rethrow_exception(erreur);
+}
+
+// Sorts v by comp as std::sort does: parts of it are sorted side by side on
+// several threads, then merged, pairs of parts side by side. Elements that
+// comp does not order (equivalent ones) may come out in another order than
+// std::sort gives them.
+template <class T, class Comp>
+void trierEnParallele(std::vector<T>& v, Comp comp) {
+    constexpr std::size_t TRANCHE = 4096;
+    const std::size_t n = v.size();
+    pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
+        std::sort(v.begin() + static_cast<std::ptrdiff_t>(debut),
+                  v.begin() + static_cast<std::ptrdiff_t>(fin), comp);
+    });
+    for (std::size_t largeur = TRANCHE; largeur < n; largeur *= 2) {
+        pourTranches(n, 2 * largeur, [&](std::size_t debut, std::size_t fin) {
+            const std::size_t milieu = std::min(fin, debut + largeur);
+            std::inplace_merge(v.begin() + static_cast<std::ptrdiff_t>(debut),
+                               v.begin() + static_cast<std::ptrdiff_t>(milieu),
+                               v.begin() + static_cast<std::ptrdiff_t>(fin), comp);
+        });
+    }
+}
+
+// A 64-bit mix in which each bit of x changes about half the bits of the
+// result: hashes made of sums or of small numbers become evenly spread.
+inline std::uint64_t melanger(std::uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebULL;
+    x ^= x >> 31;
+    return x;
+}
+
+// For each position i < n, the first position j <= i equivalent to i.
+// egal(j, i), called with j < i, tells whether two positions are equivalent
+// (an equivalence relation), and equivalent positions have the same
+// hachage(i). Both are called from several threads at once. The positions
+// are shared out among the threads by their hash, each thread taking its
+// own in increasing order, so that the result is the one of a single pass
+// over the positions: what the threads find does not depend on their pace.
+template <class Hachage, class Egal>
+std::vector<std::size_t> premiersEquivalents(std::size_t n, Hachage hachage, Egal egal) {
+    constexpr std::size_t TRANCHE = 8192;
+    // Small inputs stay in one part: a thread per part would cost more.
+    const unsigned bits = n < 4 * TRANCHE ? 0 : 6;
+    const std::size_t parts = std::size_t{1} << bits;
+    const std::size_t blocs = (n + TRANCHE - 1) / TRANCHE;
+
+    std::vector<std::uint64_t> hachages(n);
+    const auto part = [&](std::size_t i) -> std::size_t {
+        return bits == 0 ? 0 : static_cast<std::size_t>(melanger(hachages[i]) >> (64 - bits));
+    };
+    // The positions of each part, block after block: in increasing order.
+    std::vector<std::size_t> places(blocs * parts, 0);  // per block and part
+    pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
+        std::size_t* effectifs = &places[debut / TRANCHE * parts];
+        for (std::size_t i = debut; i < fin; ++i) {
+            hachages[i] = hachage(i);
+            ++effectifs[part(i)];
+        }
+    });
+    std::vector<std::size_t> debuts(parts + 1, n);
+    std::size_t total = 0;
+    for (std::size_t p = 0; p < parts; ++p) {
+        debuts[p] = total;
+        for (std::size_t b = 0; b < blocs; ++b) {
+            const std::size_t effectif = places[b * parts + p];
+            places[b * parts + p] = total;
+            total += effectif;
+        }
+    }
+    std::vector<std::size_t> ordre(n);
+    pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
+        std::size_t* place = &places[debut / TRANCHE * parts];
+        for (std::size_t i = debut; i < fin; ++i) ordre[place[part(i)]++] = i;
+    });
+
+    // Each part: a table of the first position of each class met so far,
+    // found by hash; positions of equal hashes that are not equivalent take
+    // the next free slots.
+    std::vector<std::size_t> premiers(n);
+    pourTranches(parts, 1, [&](std::size_t p, std::size_t) {
+        const std::size_t debut = debuts[p], fin = debuts[p + 1];
+        std::size_t capacite = 16;
+        while (capacite < 2 * (fin - debut)) capacite *= 2;
+        const std::size_t masque = capacite - 1;
+        std::vector<std::pair<std::uint64_t, std::size_t>> table(capacite, {0, n});  // n: free
+        for (std::size_t k = debut; k < fin; ++k) {
+            const std::size_t i = ordre[k];
+            const std::uint64_t h = hachages[i];
+            for (std::size_t s = static_cast<std::size_t>(melanger(h)) & masque;; s = (s + 1) & masque) {
+                const std::size_t j = table[s].second;
+                if (j == n) {
+                    table[s] = {h, i};
+                    premiers[i] = i;
+                    break;
+                }
+                if (table[s].first == h && egal(j, i)) {
+                    premiers[i] = j;
+                    break;
+                }
+            }
+        }
+    });
+    return premiers;
+}
 
 // Runs a and b side by side, b on another thread when one can be had, and
 // returns when both are done. An exception of a, or else of b, is rethrown.

@@ -359,6 +359,23 @@ std::string reactionsReference(std::vector<Reaction*> liste,
     return texte + "</listOfReactions>\n";
 }
 
+// Each reaction of the two copies holds inhibitors of the same names in the
+// same order, same-named ones told apart by their EC number.
+void memesListes(const std::vector<Reaction>& copieA, const std::vector<Reaction>& copieB) {
+    ASSERT_EQ(copieA.size(), copieB.size());
+    for (std::size_t k = 0; k < copieA.size(); ++k) {
+        for (auto liste : {&Reaction::inhibiteursA, &Reaction::inhibiteursB}) {
+            const auto& a = copieA[k].*liste;
+            const auto& b = copieB[k].*liste;
+            ASSERT_EQ(a.size(), b.size());
+            for (std::size_t n = 0; n < a.size(); ++n) {
+                EXPECT_EQ(a[n].nom, b[n].nom);
+                EXPECT_EQ(a[n].numeroEC, b[n].numeroEC);
+            }
+        }
+    }
+}
+
 TEST(EcritureSbml, AbsorptionIdentiqueALAlgorithmeDirect) {
     const std::vector<std::string> metabolites = {"A", "B", "C"};
     const std::vector<std::string> nomsInhibiteurs = {"x", "y", "z", "A"};
@@ -414,17 +431,7 @@ TEST(EcritureSbml, AbsorptionIdentiqueALAlgorithmeDirect) {
         for (std::size_t k = 0; k < ecritesA.size(); ++k) {
             EXPECT_EQ(ecritesA[k] - copieA.data(), ecritesB[k] - copieB.data());
         }
-        for (std::size_t k = 0; k < modele.size(); ++k) {
-            for (auto liste : {&Reaction::inhibiteursA, &Reaction::inhibiteursB}) {
-                const auto& a = copieA[k].*liste;
-                const auto& b = copieB[k].*liste;
-                ASSERT_EQ(a.size(), b.size());
-                for (std::size_t n = 0; n < a.size(); ++n) {
-                    EXPECT_EQ(a[n].nom, b[n].nom);
-                    EXPECT_EQ(a[n].numeroEC, b[n].numeroEC);
-                }
-            }
-        }
+        memesListes(copieA, copieB);
     }
 }
 
@@ -458,49 +465,71 @@ TEST(EcritureSbml, GrandReseau) {
 }
 
 // A network of thousands of reactions, some sharing their inhibitor lists:
-// the document, whose reaction elements are made in blocks by several
-// threads, is the one that lecture_xml describes.
+// the document, whose species, absorption and reaction elements are made in
+// blocks by several threads, is the one that lecture_xml describes, and the
+// reactions keep the same lists. The network may also hold some reactions at
+// several positions.
 TEST(EcritureSbml, DocumentEnBlocsCommeLaLecture) {
-    std::mt19937 alea(11);
-    const auto tirage = [&alea](std::size_t n) {
-        return std::uniform_int_distribution<std::size_t>(0, n - 1)(alea);
-    };
-    std::vector<Reaction> modele;
-    for (int k = 0; k < 9000; ++k) {
-        std::vector<std::string> s, p, ia, ib;
-        for (std::size_t n = 1 + tirage(2); n > 0; --n) s.push_back("M" + itos(static_cast<int>(tirage(40))));
-        for (std::size_t n = 1 + tirage(2); n > 0; --n) p.push_back("M" + itos(static_cast<int>(tirage(40))));
-        for (std::size_t n = tirage(4); n > 0; --n) ia.push_back("I" + itos(static_cast<int>(tirage(30))));
-        for (std::size_t n = tirage(3); n > 0; --n) ib.push_back("I" + itos(static_cast<int>(tirage(30))));
-        modele.push_back(reaction("EC" + itos(static_cast<int>(tirage(20))),
-                                  "E" + itos(static_cast<int>(tirage(50))), s, p, tirage(2) == 1, ia, ib));
-        // Reactions of one EC number share their lists, as the search gives them.
-        if (k > 0 && tirage(3) == 0) {
-            const Reaction& autre = modele[tirage(modele.size() - 1)];
-            modele.back().inhibiteursA = autre.inhibiteursA;
-            modele.back().inhibiteursB = autre.inhibiteursB;
+    for (const bool repetees : {false, true}) {
+        SCOPED_TRACE(repetees);
+        std::mt19937 alea(11);
+        const auto tirage = [&alea](std::size_t n) {
+            return std::uniform_int_distribution<std::size_t>(0, n - 1)(alea);
+        };
+        std::vector<Reaction> modele;
+        for (int k = 0; k < 9000; ++k) {
+            std::vector<std::string> s, p, ia, ib;
+            for (std::size_t n = 1 + tirage(2); n > 0; --n) s.push_back("M" + itos(static_cast<int>(tirage(40))));
+            for (std::size_t n = 1 + tirage(2); n > 0; --n) p.push_back("M" + itos(static_cast<int>(tirage(40))));
+            for (std::size_t n = tirage(4); n > 0; --n) ia.push_back("I" + itos(static_cast<int>(tirage(30))));
+            for (std::size_t n = tirage(3); n > 0; --n) ib.push_back("I" + itos(static_cast<int>(tirage(30))));
+            modele.push_back(reaction("EC" + itos(static_cast<int>(tirage(20))),
+                                      "E" + itos(static_cast<int>(tirage(50))), s, p, tirage(2) == 1, ia, ib));
+            // Same-named inhibitors told apart by their EC number: a sort
+            // that orders them otherwise than lecture_xml would show.
+            std::vector<Inhibiteur> marquees(modele.back().inhibiteursA.begin(),
+                                             modele.back().inhibiteursA.end());
+            for (std::size_t n = 0; n < marquees.size(); ++n) marquees[n].numeroEC = itos(static_cast<int>(n));
+            modele.back().inhibiteursA = marquees;
+            // Reactions of one EC number share their lists, as the search gives them.
+            if (k > 0 && tirage(3) == 0) {
+                const Reaction& autre = modele[tirage(modele.size() - 1)];
+                modele.back().inhibiteursA = autre.inhibiteursA;
+                modele.back().inhibiteursB = autre.inhibiteursB;
+            }
         }
-    }
-    std::vector<Reaction> copieEcrite = modele, copieLue = modele;
+        std::vector<std::size_t> positions;
+        for (std::size_t k = 0; k < modele.size(); ++k) {
+            positions.push_back(repetees && k % 7 == 6 ? tirage(modele.size()) : k);
+        }
+        std::vector<Reaction> copieEcrite = modele, copieLue = modele;
+        std::vector<Reaction*> ecrite, lue;
+        for (std::size_t k : positions) {
+            ecrite.push_back(&copieEcrite[k]);
+            lue.push_back(&copieLue[k]);
+        }
 
-    const std::string dossier = essai::repertoireTemporaire();
-    DansRepertoire dans(dossier);
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(ecritureReseau_xml(pointeurs(copieEcrite), "grand.xml"));
-    const std::string console = testing::internal::GetCapturedStdout();
+        const std::string dossier = essai::repertoireTemporaire();
+        DansRepertoire dans(dossier);
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(ecritureReseau_xml(ecrite, "grand.xml"));
+        const std::string console = testing::internal::GetCapturedStdout();
 
-    const Lecture lecture = lire(pointeurs(copieLue));
-    EXPECT_EQ(console, lecture.console);
-    const std::string document = essai::lireFichier(dossier + "/grand.xml");
-    EXPECT_EQ(document, ecritureEntete_xml("grand.xml") + ecritureCompartiment_xml() +
-                            lecture.especes + lecture.reactions + "</model>\n</sbml>\n");
-    // Enough reaction elements for several blocks.
-    std::size_t elements = 0;
-    for (std::size_t k = document.find("<reaction "); k != std::string::npos;
-         k = document.find("<reaction ", k + 1)) {
-        ++elements;
+        const Lecture lecture = lire(lue);
+        EXPECT_EQ(console, lecture.console);
+        const std::string document = essai::lireFichier(dossier + "/grand.xml");
+        // Compared whole: a difference listed line by line would not fit in memory.
+        EXPECT_TRUE(document == ecritureEntete_xml("grand.xml") + ecritureCompartiment_xml() +
+                                    lecture.especes + lecture.reactions + "</model>\n</sbml>\n");
+        // Enough reaction elements for several blocks.
+        std::size_t elements = 0;
+        for (std::size_t k = document.find("<reaction "); k != std::string::npos;
+             k = document.find("<reaction ", k + 1)) {
+            ++elements;
+        }
+        EXPECT_GT(elements, 3u * 2048u);
+        memesListes(copieEcrite, copieLue);
     }
-    EXPECT_GT(elements, 3u * 2048u);
 }
 
 TEST(EcritureSbml, NomsEchappesEtUtf8Valide) {

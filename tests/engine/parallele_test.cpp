@@ -1,10 +1,14 @@
 // Blocks read by several threads and taken in order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "parallele.h"
@@ -73,4 +77,78 @@ TEST(PourChaque, AllRunOnceAndTheLowestErrorComesOut) {
     pourChaque(1, true, [&](std::size_t) { ++seul; });
     pourChaque(0, true, [&](std::size_t) { ++seul; });
     EXPECT_EQ(seul, 1);
+}
+
+TEST(PourTranches, EveryIndexOnceAndTheFirstErrorInRangeOrder) {
+    for (const std::size_t n : {0u, 1u, 5u, 1000u, 100000u}) {
+        std::vector<std::atomic<int>> vus(n);
+        pourTranches(n, 64, [&](std::size_t debut, std::size_t fin) {
+            EXPECT_LE(fin - debut, 64u);
+            for (std::size_t i = debut; i < fin; ++i) ++vus[i];
+        });
+        for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(vus[i].load(), 1) << n << " " << i;
+    }
+    // Ranges 10 and 20 fail: the error of range 10 comes out, whichever
+    // thread met its error first.
+    try {
+        pourTranches(100 * 8, 8, [](std::size_t debut, std::size_t) {
+            if (debut == 20 * 8) throw std::runtime_error("20");
+            if (debut == 10 * 8) throw std::runtime_error("10");
+        });
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        // A range after the failing one may not be begun: range 20 may not
+        // have run at all.
+        EXPECT_EQ(std::string(e.what()), "10");
+    }
+}
+
+TEST(PremiersEquivalents, FirstOfEachClassWhateverTheHashCollisions) {
+    // Position i is in class (i * 7919) % classes; the hash is the class
+    // (exact), or a few values shared by several classes, or one value for
+    // all. Large inputs are shared out among threads by hash.
+    struct Cas {
+        const char* nom;
+        std::size_t n, classes;
+        std::uint64_t (*hachage)(std::size_t classe);
+    };
+    const std::vector<Cas> cas = {
+        {"exact, petit", 1000, 37, [](std::size_t c) { return std::uint64_t{c}; }},
+        {"exact, grand", 200000, 5000, [](std::size_t c) { return std::uint64_t{c}; }},
+        {"collisions, grand", 200000, 300, [](std::size_t c) { return std::uint64_t{c % 7}; }},
+        {"une seule valeur, grand", 50000, 40, [](std::size_t) { return std::uint64_t{42}; }},
+        {"toutes distinctes", 100000, 100000, [](std::size_t c) { return std::uint64_t{c}; }},
+        {"vide", 0, 1, [](std::size_t c) { return std::uint64_t{c}; }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const auto classe = [&](std::size_t i) { return (i * 7919) % c.classes; };
+        std::vector<std::size_t> attendu(c.n);
+        std::vector<std::size_t> premier(c.classes, c.n);
+        for (std::size_t i = 0; i < c.n; ++i) {
+            if (premier[classe(i)] == c.n) premier[classe(i)] = i;
+            attendu[i] = premier[classe(i)];
+        }
+        const std::vector<std::size_t> premiers = premiersEquivalents(
+            c.n, [&](std::size_t i) { return c.hachage(classe(i)); },
+            [&](std::size_t j, std::size_t i) {
+                EXPECT_LT(j, i);
+                return classe(j) == classe(i);
+            });
+        EXPECT_TRUE(premiers == attendu);
+    }
+}
+
+TEST(TrierEnParallele, AsStdSort) {
+    // Parts of 4096 merged: sizes around and across them, with repeated
+    // values (told apart by their position, so that the order is total).
+    std::mt19937 alea(3);
+    for (const std::size_t n : {0u, 1u, 4095u, 4096u, 4097u, 20000u, 100001u}) {
+        std::vector<std::pair<unsigned, std::size_t>> valeurs(n);
+        for (std::size_t i = 0; i < n; ++i) valeurs[i] = {static_cast<unsigned>(alea() % 1000), i};
+        std::vector<std::pair<unsigned, std::size_t>> attendu = valeurs;
+        std::sort(attendu.begin(), attendu.end());
+        trierEnParallele(valeurs, [](const auto& a, const auto& b) { return a < b; });
+        EXPECT_TRUE(valeurs == attendu) << n;
+    }
 }
