@@ -2,17 +2,23 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "ArretExecution.h"
+#include "IndexReactions.h"
 #include "Inhibiteur.h"
 #include "Reaction.h"
 #include "Requete.h"
 #include "fonctions.h"
+#include "parallele.h"
 #include "renacle.h"
 
 namespace {
@@ -43,6 +49,98 @@ bool troisPremiersChamps(std::string_view ligne, std::string_view (&champs)[3]) 
 void afficherCompte(const char* libelle, int compte) {
     std::cout << libelle << compte << std::endl;
 }
+
+// A set of names, views into texts that outlive it, each kept with its hash
+// and numbered in the order it came in: the tables that threads fill for
+// their blocks go into one without hashing their names again.
+class TableNoms {
+public:
+    static std::uint64_t hacher(std::string_view nom) { return std::hash<std::string_view>()(nom); }
+
+    // The name's number, new or not.
+    std::size_t ajouter(std::string_view nom, std::uint64_t hachage) {
+        if (2 * (noms_.size() + 1) > cases_.size()) agrandir();
+        const std::size_t masque = cases_.size() - 1;
+        for (std::size_t k = hachage & masque;; k = (k + 1) & masque) {
+            const std::uint32_t c = cases_[k];
+            if (c == 0) {
+                cases_[k] = static_cast<std::uint32_t>(noms_.size() + 1);
+                noms_.push_back(Nom{hachage, nom});
+                return noms_.size() - 1;
+            }
+            if (noms_[c - 1].hachage == hachage && noms_[c - 1].texte == nom) return c - 1;
+        }
+    }
+    std::size_t ajouter(std::string_view nom) { return ajouter(nom, hacher(nom)); }
+    // Name n of another table.
+    std::size_t ajouter(const TableNoms& autre, std::size_t n) {
+        return ajouter(autre.noms_[n].texte, autre.noms_[n].hachage);
+    }
+
+    // The name's number, or ABSENT.
+    static constexpr std::size_t ABSENT = static_cast<std::size_t>(-1);
+    std::size_t trouver(std::string_view nom, std::uint64_t hachage) const {
+        if (cases_.empty()) return ABSENT;
+        const std::size_t masque = cases_.size() - 1;
+        for (std::size_t k = hachage & masque;; k = (k + 1) & masque) {
+            const std::uint32_t c = cases_[k];
+            if (c == 0) return ABSENT;
+            if (noms_[c - 1].hachage == hachage && noms_[c - 1].texte == nom) return c - 1;
+        }
+    }
+    bool contient(std::string_view nom) const { return trouver(nom, hacher(nom)) != ABSENT; }
+
+    std::size_t taille() const { return noms_.size(); }
+    std::string_view operator[](std::size_t numero) const { return noms_[numero].texte; }
+
+private:
+    struct Nom {
+        std::uint64_t hachage;
+        std::string_view texte;
+    };
+
+    // Twice as many slots, at most half of them taken.
+    void agrandir() {
+        cases_.assign(cases_.empty() ? 64 : 2 * cases_.size(), 0);
+        const std::size_t masque = cases_.size() - 1;
+        for (std::size_t n = 0; n < noms_.size(); ++n) {
+            std::size_t k = noms_[n].hachage & masque;
+            while (cases_[k] != 0) k = (k + 1) & masque;
+            cases_[k] = static_cast<std::uint32_t>(n + 1);
+        }
+    }
+
+    std::vector<std::uint32_t> cases_;  // 0: free, else the number of a name plus 1
+    std::vector<Nom> noms_;
+};
+
+// Items below which a block is not worth a thread.
+constexpr std::size_t TAILLE_BLOC_MIN = 16;
+
+// The number of blocks parBlocs cuts n items into.
+std::size_t nombreBlocs(std::size_t n, std::size_t blocs) {
+    return std::min(blocs, (n + TAILLE_BLOC_MIN - 1) / TAILLE_BLOC_MIN);
+}
+
+// Runs lire(k, debut, fin) for the blocks k of [0, n) on several threads, and
+// retenir(k) in block order on the calling thread (traiterEnOrdre). At most
+// `blocs` blocks of about equal size: the block tables that retenir merges
+// stay few.
+template <class Lire, class Retenir>
+void parBlocs(std::size_t n, std::size_t blocs, Lire lire, Retenir retenir) {
+    const std::size_t nombre = nombreBlocs(n, blocs);
+    traiterEnOrdre(
+        nombre, [&](std::size_t k) { lire(k, k * n / nombre, (k + 1) * n / nombre); },
+        [&](std::size_t k) { retenir(k); });
+}
+
+// Blocks of a pass whose blocks fill name tables: about two per thread.
+constexpr std::size_t BLOCS_TABLES = 16;
+// How many insertions ahead the network's tables are fetched.
+constexpr std::size_t AVANCE_INSERTION = 8;
+
+// Blocks of a pass that only writes per-reaction results.
+constexpr std::size_t BLOCS_REACTIONS = 64;
 
 }  // namespace
 
@@ -97,10 +195,56 @@ void Traitement::prodondeur3() { afficherCompte("Profondeur 3: ", connexionEntre
 
 void Traitement::prodondeur4() { afficherCompte("Profondeur 4: ", connexionEntreNiveau(1, 1)); }
 
+std::uint64_t* Traitement::signaturesACalculer(const std::vector<Reaction>& niveau) {
+    if (niveau.empty()) return nullptr;
+    for (const SignaturesNiveau& connues : signatures_) {
+        if (connues.debut == niveau.data()) return nullptr;
+    }
+    signatures_.push_back(SignaturesNiveau{niveau.data(), niveau.data() + niveau.size(),
+                                           std::vector<std::uint64_t>(niveau.size())});
+    return signatures_.back().valeurs.data();
+}
+
+void Traitement::preparerSignatures(const std::vector<Reaction>& niveau) {
+    std::uint64_t* valeurs = signaturesACalculer(niveau);
+    if (valeurs == nullptr) return;
+    parBlocs(
+        niveau.size(), BLOCS_REACTIONS,
+        [&](std::size_t, std::size_t debut, std::size_t fin) {
+            for (std::size_t k = debut; k < fin; ++k) valeurs[k] = IndexReactions::signature(niveau[k]);
+        },
+        [](std::size_t) {});
+}
+
+std::uint64_t Traitement::signature(const Reaction& reaction) const {
+    const std::less<const Reaction*> avant;
+    for (const SignaturesNiveau& connues : signatures_) {
+        if (!avant(&reaction, connues.debut) && avant(&reaction, connues.fin)) {
+            return connues.valeurs[static_cast<std::size_t>(&reaction - connues.debut)];
+        }
+    }
+    return IndexReactions::signature(reaction);
+}
+
+void Traitement::preparer(const std::vector<Reaction*>& reactions, std::size_t k) const {
+    if (k < reactions.size()) construction_.preparer(reactions[k], signature(*reactions[k]));
+}
+
 int Traitement::joindre(Reaction& reaction, bool avecAmont) {
-    int compte = insertReaction(construction_, reaction);
+    int compte = construction_.inserer(reaction, signature(reaction));
     if (avecAmont) compte += offrirAmont(reaction);
     return compte;
+}
+
+int Traitement::offrir(const std::vector<Reaction*>& reactions) {
+    int inserees = 0;
+    for (std::size_t k = 0; k < reactions.size(); ++k) {
+        preparer(reactions, k + AVANCE_INSERTION);
+        Reaction& reaction = *reactions[k];
+        if (construction_.contient(&reaction)) continue;
+        inserees += construction_.inserer(reaction, signature(reaction));
+    }
+    return inserees;
 }
 
 int Traitement::offrirAmont(const Reaction& reaction) {
@@ -122,12 +266,12 @@ int Traitement::offrirAmont(const Reaction& reaction) {
             std::sort(nouvelles.begin(), nouvelles.end(), std::less<Reaction*>());
             nouvelles.erase(std::unique(nouvelles.begin(), nouvelles.end()), nouvelles.end());
         }
-        return insertReaction(construction_, nouvelles);
+        return offrir(nouvelles);
     }
     const std::vector<Reaction*>& liens = reaction.amont.liste();
     if (liens.empty()) return 0;
     if (!amontsOfferts_.insert(&liens).second) return 0;
-    return insertReaction(construction_, liens);
+    return offrir(liens);
 }
 
 int Traitement::connexionEntreNiveau(int niveauEntree, int niveauSortie) {
@@ -135,48 +279,112 @@ int Traitement::connexionEntreNiveau(int niveauEntree, int niveauSortie) {
     std::vector<Reaction>* sorties = niveau(rechercheSource->reactionsSorties, niveauSortie);
     if (entrees == nullptr || sorties == nullptr) return 0;
 
-    // What each name is in the two levels, by views into the reactions of the
-    // levels, which never move: one table answers every test of a name.
-    enum : unsigned char { PRODUIT_ENTREE = 1, SUBSTRAT_SORTIE = 2, CONNEXION = 4 };
-    std::unordered_map<std::string_view, unsigned char> roles;
-    for (const Reaction& reaction : *entrees) {
-        for (const std::string& produit : reaction.produits) {
-            if (produit != EAU) roles[produit] |= PRODUIT_ENTREE;
-        }
-    }
+    // The levels below, which the amont lists hold, have their signatures
+    // made apart; those of the two levels are made by the passes below,
+    // which read their reactions anyway.
+    if (niveauEntree > 0) preparerSignatures(*niveau(rechercheSource->reactionsEntrees, niveauEntree - 1));
+    if (niveauSortie > 0) preparerSignatures(*niveau(rechercheSource->reactionsSorties, niveauSortie - 1));
+    std::uint64_t* const signaturesEntrees = signaturesACalculer(*entrees);
+    std::uint64_t* const signaturesSorties = signaturesACalculer(*sorties);
 
-    int compte = 0;
+    // Which reactions join is decided on several threads, by blocks of each
+    // level, through the names the input level produces (views into the
+    // reactions of the levels, which never move), each numbered once; the
+    // joining itself follows the levels' order.
+    struct BlocEntrees {
+        TableNoms noms;                       // the block's products
+        std::vector<std::uint32_t> produits;  // per product but water, its number in `noms`
+        std::vector<std::size_t> fins;        // per reaction, the end of its products
+        std::vector<std::uint32_t> numeros;   // per name of `noms`, its number in `produitsEntrees`
+    };
+    TableNoms produitsEntrees;
+    std::vector<BlocEntrees> blocsEntrees(nombreBlocs(entrees->size(), BLOCS_TABLES));
+    parBlocs(
+        entrees->size(), BLOCS_TABLES,
+        [&](std::size_t k, std::size_t debut, std::size_t fin) {
+            BlocEntrees& bloc = blocsEntrees[k];
+            bloc.fins.reserve(fin - debut);
+            for (std::size_t r = debut; r < fin; ++r) {
+                const Reaction& reaction = (*entrees)[r];
+                if (signaturesEntrees != nullptr) signaturesEntrees[r] = IndexReactions::signature(reaction);
+                for (const std::string& produit : reaction.produits) {
+                    if (produit != EAU) bloc.produits.push_back(static_cast<std::uint32_t>(bloc.noms.ajouter(produit)));
+                }
+                bloc.fins.push_back(bloc.produits.size());
+            }
+        },
+        [&](std::size_t k) {
+            BlocEntrees& bloc = blocsEntrees[k];
+            bloc.numeros.resize(bloc.noms.taille());
+            for (std::size_t n = 0; n < bloc.noms.taille(); ++n) {
+                bloc.numeros[n] = static_cast<std::uint32_t>(produitsEntrees.ajouter(bloc.noms, n));
+            }
+            bloc.noms = TableNoms();
+        });
 
     // Every substrate of an output reaction that the input level produces is a
     // connection metabolite; the reaction joins at the first of them.
-    for (Reaction& reaction : *sorties) {
-        bool jointe = false;
-        for (const std::string& substrat : reaction.substrats) {
-            if (substrat == EAU) continue;
-            unsigned char& role = roles[substrat];
-            role |= SUBSTRAT_SORTIE;
-            if ((role & PRODUIT_ENTREE) == 0) continue;
-            if ((role & CONNEXION) == 0) {
-                metabolitesConnexion.insert(substrat);
-                role |= CONNEXION;
+    std::vector<char> sortiesJointes(sorties->size(), 0);
+    std::vector<std::vector<std::uint32_t>> consommesBloc(nombreBlocs(sorties->size(), BLOCS_TABLES));
+    std::vector<char> consommes(produitsEntrees.taille(), 0);  // per name of `produitsEntrees`
+    parBlocs(
+        sorties->size(), BLOCS_TABLES,
+        [&](std::size_t k, std::size_t debut, std::size_t fin) {
+            for (std::size_t r = debut; r < fin; ++r) {
+                const Reaction& reaction = (*sorties)[r];
+                if (signaturesSorties != nullptr) signaturesSorties[r] = IndexReactions::signature(reaction);
+                for (const std::string& substrat : reaction.substrats) {
+                    if (substrat == EAU) continue;
+                    const std::size_t numero = produitsEntrees.trouver(substrat, TableNoms::hacher(substrat));
+                    if (numero == TableNoms::ABSENT) continue;
+                    consommesBloc[k].push_back(static_cast<std::uint32_t>(numero));
+                    sortiesJointes[r] = 1;
+                }
             }
-            if (!jointe) {
-                compte += joindre(reaction, niveauSortie > 0);
-                jointe = true;
+        },
+        [&](std::size_t k) {
+            for (std::uint32_t numero : consommesBloc[k]) {
+                if (consommes[numero] != 0) continue;
+                consommes[numero] = 1;
+                metabolitesConnexion.emplace(produitsEntrees[numero]);
             }
-        }
-    }
+            consommesBloc[k] = std::vector<std::uint32_t>();
+        });
 
     // An input reaction joins when it produces something that a reaction of
     // the output level consumes.
-    for (Reaction& reaction : *entrees) {
-        for (const std::string& produit : reaction.produits) {
-            if (produit == EAU) continue;
-            const auto role = roles.find(produit);
-            if (role == roles.end() || (role->second & SUBSTRAT_SORTIE) == 0) continue;
-            compte += joindre(reaction, niveauEntree > 0);
-            break;
-        }
+    std::vector<char> entreesJointes(entrees->size(), 0);
+    parBlocs(
+        entrees->size(), BLOCS_TABLES,
+        [&](std::size_t k, std::size_t debut, std::size_t) {
+            const BlocEntrees& bloc = blocsEntrees[k];
+            std::size_t p = 0;
+            for (std::size_t i = 0; i < bloc.fins.size(); ++i) {
+                for (; p < bloc.fins[i]; ++p) {
+                    if (consommes[bloc.numeros[bloc.produits[p]]] != 0) {
+                        entreesJointes[debut + i] = 1;
+                        p = bloc.fins[i];
+                        break;
+                    }
+                }
+            }
+        },
+        [&](std::size_t k) { blocsEntrees[k] = BlocEntrees(); });
+
+    // The output reactions that join, then the input ones, each in level
+    // order.
+    std::vector<Reaction*> jointes;
+    for (std::size_t r = 0; r < sorties->size(); ++r) {
+        if (sortiesJointes[r] != 0) jointes.push_back(&(*sorties)[r]);
+    }
+    const std::size_t nombreSorties = jointes.size();
+    for (std::size_t r = 0; r < entrees->size(); ++r) {
+        if (entreesJointes[r] != 0) jointes.push_back(&(*entrees)[r]);
+    }
+    int compte = 0;
+    for (std::size_t k = 0; k < jointes.size(); ++k) {
+        preparer(jointes, k + AVANCE_INSERTION);
+        compte += joindre(*jointes[k], k < nombreSorties ? niveauSortie > 0 : niveauEntree > 0);
     }
     return compte;
 }
