@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -136,6 +138,9 @@ void parBlocs(std::size_t n, std::size_t blocs, Lire lire, Retenir retenir) {
 
 // Blocks of a pass whose blocks fill name tables: about two per thread.
 constexpr std::size_t BLOCS_TABLES = 16;
+// Bytes of the inhibition bank below which a block is not worth a thread.
+constexpr std::size_t OCTETS_BLOC_MIN = 256;
+
 // How many insertions ahead the network's tables are fetched.
 constexpr std::size_t AVANCE_INSERTION = 8;
 
@@ -391,62 +396,151 @@ int Traitement::connexionEntreNiveau(int niveauEntree, int niveauSortie) {
 
 void Traitement::rechercheInhibition() {
     // The network's reactions by EC number, each list in network order, and
-    // the names of the network's metabolites. Views into the reactions, whose
-    // texts the attaching leaves alone.
-    std::unordered_map<std::string_view, std::vector<Reaction*>> parNumeroEC;
-    std::unordered_set<std::string_view> metabolites;
-    for (Reaction* reaction : reseau) {
-        parNumeroEC[reaction->numeroEC].push_back(reaction);
-        metabolites.insert(reaction->substrats.begin(), reaction->substrats.end());
-        metabolites.insert(reaction->produits.begin(), reaction->produits.end());
+    // the names of the network's metabolites, gathered by blocks of the
+    // network on several threads. Views into the reactions, whose texts the
+    // attaching leaves alone. The network stands in EC number order, so a
+    // number's list is made of whole runs of reactions.
+    struct BlocReseau {
+        TableNoms metabolites;
+        std::vector<std::size_t> debuts;  // where a run of one EC number begins
+        std::size_t fin = 0;
+    };
+    TableNoms numerosEC;
+    std::vector<std::vector<Reaction*>> parNumeroEC;  // by number in `numerosEC`
+    TableNoms metabolites;
+    {
+        std::vector<BlocReseau> blocs(nombreBlocs(reseau.size(), BLOCS_TABLES));
+        parBlocs(
+            reseau.size(), BLOCS_TABLES,
+            [&](std::size_t k, std::size_t debut, std::size_t fin) {
+                BlocReseau& bloc = blocs[k];
+                bloc.fin = fin;
+                for (std::size_t r = debut; r < fin; ++r) {
+                    const Reaction& reaction = *reseau[r];
+                    if (r == debut || reaction.numeroEC != reseau[r - 1]->numeroEC) bloc.debuts.push_back(r);
+                    for (const std::string& nom : reaction.substrats) bloc.metabolites.ajouter(nom);
+                    for (const std::string& nom : reaction.produits) bloc.metabolites.ajouter(nom);
+                }
+            },
+            [&](std::size_t k) {
+                BlocReseau bloc = std::move(blocs[k]);
+                for (std::size_t n = 0; n < bloc.metabolites.taille(); ++n) metabolites.ajouter(bloc.metabolites, n);
+                for (std::size_t d = 0; d < bloc.debuts.size(); ++d) {
+                    const std::size_t debut = bloc.debuts[d];
+                    const std::size_t fin = d + 1 < bloc.debuts.size() ? bloc.debuts[d + 1] : bloc.fin;
+                    const std::size_t numero = numerosEC.ajouter(reseau[debut]->numeroEC);
+                    if (numero == parNumeroEC.size()) parNumeroEC.emplace_back();
+                    parNumeroEC[numero].insert(parNumeroEC[numero].end(), reseau.begin() + debut,
+                                               reseau.begin() + fin);
+                }
+            });
     }
 
-    std::vector<std::string_view> numerosEC;
-    numerosEC.reserve(parNumeroEC.size());
-    for (const auto& entree : parNumeroEC) numerosEC.push_back(entree.first);
-    std::sort(numerosEC.begin(), numerosEC.end());
-    for (std::string_view numero : numerosEC) std::cout << numero << std::endl;
+    {
+        std::vector<std::string_view> numeros;
+        numeros.reserve(numerosEC.taille());
+        for (std::size_t n = 0; n < numerosEC.taille(); ++n) numeros.push_back(numerosEC[n]);
+        std::sort(numeros.begin(), numeros.end());
+        std::string texte;
+        for (std::string_view numero : numeros) texte.append(numero).push_back('\n');
+        std::cout << texte << std::flush;
+    }
 
     if (parNumeroEC.empty()) return;
 
-    // One pass over the bank, from where the search left it. A line is only
+    // One pass over the bank, from where the search left it, by blocks of
+    // lines read on several threads and taken in bank order. A line is only
     // cut and read in full when its EC number and its inhibitor name both
     // belong to the network. The inhibitors are gathered per EC number in
     // bank order, then attached.
-    struct Trouve {
-        std::size_t indice;        // in `inhibiteurs`
+    FluxTexte& banque = rechercheSource->requete->fluxInhibitions;
+    const std::string_view texte = banque.str();
+    const std::size_t depart = banque.fin() ? texte.size() : std::min(banque.position(), texte.size());
+    const std::size_t nombre =
+        std::min(BLOCS_REACTIONS, (texte.size() - depart + OCTETS_BLOC_MIN - 1) / OCTETS_BLOC_MIN);
+    // Where block k begins: the start of a line.
+    const auto debutBloc = [&](std::size_t k) {
+        if (k == 0) return depart;
+        if (k >= nombre) return texte.size();
+        const std::size_t coupe = depart + k * (texte.size() - depart) / nombre;
+        const std::size_t saut = texte.find('\n', coupe - 1);
+        return saut == std::string_view::npos ? texte.size() : saut + 1;
+    };
+
+    // What a block found, line by line: a line beyond the format (numeroEC
+    // ABSENT) or an inhibitor, the next of the block's records.
+    struct Lu {
+        std::size_t position;
+        std::string_view ligne;
+        std::size_t numeroEC;
         std::string_view origine;  // view into the bank, which does not change
     };
-    auto inhibiteurs = std::make_shared<std::vector<Inhibiteur>>();
-    std::unordered_map<std::string_view, std::vector<Trouve>> trouves;
-    FluxTexte& banque = rechercheSource->requete->fluxInhibitions;
-    std::string_view ligne;
-    std::string_view champs[3];
-    std::size_t position = banque.position();
-    for (; banque.lireLigne(ligne); position = banque.position()) {
-        if (!troisPremiersChamps(ligne, champs)) continue;
-        auto cible = parNumeroEC.find(champs[0]);
-        if (cible == parNumeroEC.end() || metabolites.count(champs[2]) == 0) continue;
-
-        const std::string texte(ligne);
-        std::vector<std::string> colonnes = split(texte, '\t');
-        Inhibiteur inhibiteur;
-        try {
-            inhibiteur = Inhibiteur(colonnes);
-        } catch (const LigneInvalide&) {
-            // Reported once per run, also when the search met the line.
-            rechercheSource->signalerLigneInhibitions(position, texte);
-            continue;
-        }
-        trouves[cible->first].push_back(Trouve{inhibiteurs->size(), champs[1]});
-        inhibiteurs->push_back(std::move(inhibiteur));
+    struct BlocBanque {
+        std::vector<Lu> lus;
+        std::exception_ptr erreur;  // stopped the block after `lus`
+    };
+    const auto reserve = std::make_shared<std::vector<std::vector<Inhibiteur>>>(nombre);
+    std::vector<BlocBanque> blocs(nombre);
+    struct Trouve {
+        const Inhibiteur* inhibiteur;
+        std::string_view origine;
+    };
+    std::vector<std::vector<Trouve>> trouves(parNumeroEC.size());  // by EC number
+    traiterEnOrdre(
+        nombre,
+        [&](std::size_t k) {
+            BlocBanque& bloc = blocs[k];
+            std::vector<Inhibiteur>& inhibiteurs = (*reserve)[k];
+            const std::size_t fin = debutBloc(k + 1);
+            std::string_view champs[3];
+            for (std::size_t position = debutBloc(k); position < fin;) {
+                std::size_t finLigne = texte.find('\n', position);
+                if (finLigne == std::string_view::npos) finLigne = texte.size();
+                const std::string_view ligne = texte.substr(position, finLigne - position);
+                const std::size_t debutLigne = position;
+                position = finLigne + 1;
+                if (!troisPremiersChamps(ligne, champs)) continue;
+                const std::size_t numero = numerosEC.trouver(champs[0], TableNoms::hacher(champs[0]));
+                if (numero == TableNoms::ABSENT || !metabolites.contient(champs[2])) continue;
+                try {
+                    const std::string ligneTexte(ligne);
+                    std::vector<std::string> colonnes = split(ligneTexte, '\t');
+                    try {
+                        inhibiteurs.emplace_back(colonnes);
+                    } catch (const LigneInvalide&) {
+                        bloc.lus.push_back(Lu{debutLigne, ligne, TableNoms::ABSENT, {}});
+                        continue;
+                    }
+                    bloc.lus.push_back(Lu{debutLigne, ligne, numero, champs[1]});
+                } catch (...) {
+                    bloc.erreur = std::current_exception();
+                    return;
+                }
+            }
+        },
+        [&](std::size_t k) {
+            BlocBanque bloc = std::move(blocs[k]);
+            std::size_t suivant = 0;
+            for (const Lu& lu : bloc.lus) {
+                if (lu.numeroEC == TableNoms::ABSENT) {
+                    // Reported once per run, also when the search met the line.
+                    rechercheSource->signalerLigneInhibitions(lu.position, lu.ligne);
+                    continue;
+                }
+                trouves[lu.numeroEC].push_back(Trouve{&(*reserve)[k][suivant++], lu.origine});
+            }
+            if (bloc.erreur) std::rethrow_exception(bloc.erreur);
+        });
+    // The stream ends where the pass ends.
+    for (std::string_view ligne; banque.lireLigne(ligne);) {
     }
-    const std::shared_ptr<const std::vector<Inhibiteur>> reserve = std::move(inhibiteurs);
+    const ListeInhibiteurs::Proprietaire proprietaire = reserve;
 
     // Filed by the line's origine: another origine than the reaction's goes
     // to the first list, the same one to the second. Reactions of one EC
     // number with the same lists and the same origine (or an origine that
-    // none of the inhibitors has) get the same longer lists, shared.
+    // none of the inhibitors has) get the same longer lists, shared. The EC
+    // numbers share nothing, and are attached on several threads.
     struct Cle {
         const void* a;
         const void* b;
@@ -467,7 +561,12 @@ void Traitement::rechercheInhibition() {
         ListeInhibiteurs autreOrigine;
         ListeInhibiteurs memeOrigine;
     };
-    for (const auto& [numero, inhibiteursEC] : trouves) {
+    std::vector<std::size_t> inhibes;  // the EC numbers that inhibitors were found for
+    for (std::size_t numero = 0; numero < trouves.size(); ++numero) {
+        if (!trouves[numero].empty()) inhibes.push_back(numero);
+    }
+    const auto attacher = [&](std::size_t numero) {
+        const std::vector<Trouve>& inhibiteursEC = trouves[numero];
         std::unordered_set<std::string_view> origines;
         for (const Trouve& t : inhibiteursEC) origines.insert(t.origine);
         std::unordered_map<Cle, Listes, HachageCle> faites;
@@ -487,11 +586,17 @@ void Traitement::rechercheInhibition() {
                 for (const Trouve& t : inhibiteursEC) {
                     ListeInhibiteurs& cote =
                         reaction->origine != t.origine ? listes.autreOrigine : listes.memeOrigine;
-                    cote.ajouter(&(*reserve)[t.indice], reserve);
+                    cote.ajouter(t.inhibiteur, proprietaire);
                 }
             }
             reaction->inhibiteursA = listes.autreOrigine;
             reaction->inhibiteursB = listes.memeOrigine;
         }
-    }
+    };
+    parBlocs(
+        inhibes.size(), BLOCS_REACTIONS,
+        [&](std::size_t, std::size_t debut, std::size_t fin) {
+            for (std::size_t i = debut; i < fin; ++i) attacher(inhibes[i]);
+        },
+        [](std::size_t) {});
 }
