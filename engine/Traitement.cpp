@@ -176,6 +176,8 @@ void Traitement::connexion() {
             break;
     }
     reseau = construction_.liste();
+    // Only the joining reads the signatures.
+    std::vector<SignaturesNiveau>().swap(signatures_);
 }
 
 void Traitement::prodondeur1() {
