@@ -101,6 +101,10 @@ bool IndexReactions::contientEgale(const Reaction& reaction, std::uint64_t s) co
     }
 }
 
+void IndexReactions::preparer(std::uint64_t s) const {
+    if (!table_.empty()) __builtin_prefetch(&table_[position(s, table_.size() - 1)]);
+}
+
 void IndexReactions::placer(const Entree& entree) {
     const std::size_t masque = table_.size() - 1;
     std::size_t k = position(entree.signature, masque);

@@ -32,6 +32,9 @@ public:
     static std::uint64_t signature(const Reaction& reaction);
     bool contientEgale(const Reaction& reaction, std::uint64_t signature) const;
     void ajouter(Reaction* reaction, std::uint64_t signature);
+    // Asks the processor to fetch the table slot of the signature, for a test
+    // or an insertion to come shortly.
+    void preparer(std::uint64_t signature) const;
 
     // The indexed reactions in list order.
     std::vector<Reaction*> ordre() const;

@@ -22,6 +22,11 @@ bool ReseauReactions::present(const Reaction* reaction) const {
     }
 }
 
+void ReseauReactions::preparer(const Reaction* reaction, std::uint64_t signature) const {
+    if (!presentes_.empty()) __builtin_prefetch(&presentes_[position(reaction, presentes_.size() - 1)]);
+    index_.preparer(signature);
+}
+
 void ReseauReactions::marquer(Reaction* reaction) {
     if (2 * (nombre_ + 1) > presentes_.size()) {
         std::vector<Reaction*> ancienne;
@@ -44,7 +49,11 @@ void ReseauReactions::marquer(Reaction* reaction) {
 
 int ReseauReactions::inserer(Reaction& reaction) {
     if (present(&reaction)) return 1;
-    const std::uint64_t signature = IndexReactions::signature(reaction);
+    return inserer(reaction, IndexReactions::signature(reaction));
+}
+
+int ReseauReactions::inserer(Reaction& reaction, std::uint64_t signature) {
+    if (present(&reaction)) return 1;
     if (index_.contientEgale(reaction, signature)) return 0;
     marquer(&reaction);
     index_.ajouter(&reaction, signature);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "IndexReactions.h"
@@ -15,10 +16,17 @@ public:
     // One reaction's address: 1 when inserted or already present, 0 when an
     // equal reaction is present.
     int inserer(Reaction& reaction);
+    // The same with the reaction's IndexReactions::signature given.
+    int inserer(Reaction& reaction, std::uint64_t signature);
 
     // Each address in turn: counts the addresses actually inserted (an address
     // already present counts 0).
     int inserer(const std::vector<Reaction*>& reactions);
+
+    // Asks the processor to fetch what inserting the reaction reads, for an
+    // insertion to come shortly: lists insert one reaction after the other,
+    // each a few cache misses away.
+    void preparer(const Reaction* reaction, std::uint64_t signature) const;
 
     // The addresses in list order.
     std::vector<Reaction*> liste() const;

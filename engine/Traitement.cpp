@@ -2,17 +2,25 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <exception>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "ArretExecution.h"
+#include "IndexReactions.h"
 #include "Inhibiteur.h"
 #include "Reaction.h"
 #include "Requete.h"
 #include "fonctions.h"
+#include "parallele.h"
 #include "renacle.h"
 
 namespace {
@@ -44,6 +52,101 @@ void afficherCompte(const char* libelle, int compte) {
     std::cout << libelle << compte << std::endl;
 }
 
+// A set of names, views into texts that outlive it, each kept with its hash
+// and numbered in the order it came in: the tables that threads fill for
+// their blocks go into one without hashing their names again.
+class TableNoms {
+public:
+    static std::uint64_t hacher(std::string_view nom) { return std::hash<std::string_view>()(nom); }
+
+    // The name's number, new or not.
+    std::size_t ajouter(std::string_view nom, std::uint64_t hachage) {
+        if (2 * (noms_.size() + 1) > cases_.size()) agrandir();
+        const std::size_t masque = cases_.size() - 1;
+        for (std::size_t k = hachage & masque;; k = (k + 1) & masque) {
+            const std::uint32_t c = cases_[k];
+            if (c == 0) {
+                cases_[k] = static_cast<std::uint32_t>(noms_.size() + 1);
+                noms_.push_back(Nom{hachage, nom});
+                return noms_.size() - 1;
+            }
+            if (noms_[c - 1].hachage == hachage && noms_[c - 1].texte == nom) return c - 1;
+        }
+    }
+    std::size_t ajouter(std::string_view nom) { return ajouter(nom, hacher(nom)); }
+    // Name n of another table.
+    std::size_t ajouter(const TableNoms& autre, std::size_t n) {
+        return ajouter(autre.noms_[n].texte, autre.noms_[n].hachage);
+    }
+
+    // The name's number, or ABSENT.
+    static constexpr std::size_t ABSENT = static_cast<std::size_t>(-1);
+    std::size_t trouver(std::string_view nom, std::uint64_t hachage) const {
+        if (cases_.empty()) return ABSENT;
+        const std::size_t masque = cases_.size() - 1;
+        for (std::size_t k = hachage & masque;; k = (k + 1) & masque) {
+            const std::uint32_t c = cases_[k];
+            if (c == 0) return ABSENT;
+            if (noms_[c - 1].hachage == hachage && noms_[c - 1].texte == nom) return c - 1;
+        }
+    }
+    bool contient(std::string_view nom) const { return trouver(nom, hacher(nom)) != ABSENT; }
+
+    std::size_t taille() const { return noms_.size(); }
+    std::string_view operator[](std::size_t numero) const { return noms_[numero].texte; }
+
+private:
+    struct Nom {
+        std::uint64_t hachage;
+        std::string_view texte;
+    };
+
+    // Twice as many slots, at most half of them taken.
+    void agrandir() {
+        cases_.assign(cases_.empty() ? 64 : 2 * cases_.size(), 0);
+        const std::size_t masque = cases_.size() - 1;
+        for (std::size_t n = 0; n < noms_.size(); ++n) {
+            std::size_t k = noms_[n].hachage & masque;
+            while (cases_[k] != 0) k = (k + 1) & masque;
+            cases_[k] = static_cast<std::uint32_t>(n + 1);
+        }
+    }
+
+    std::vector<std::uint32_t> cases_;  // 0: free, else the number of a name plus 1
+    std::vector<Nom> noms_;
+};
+
+// Items below which a block is not worth a thread.
+constexpr std::size_t TAILLE_BLOC_MIN = 16;
+
+// The number of blocks parBlocs cuts n items into.
+std::size_t nombreBlocs(std::size_t n, std::size_t blocs) {
+    return std::min(blocs, (n + TAILLE_BLOC_MIN - 1) / TAILLE_BLOC_MIN);
+}
+
+// Runs lire(k, debut, fin) for the blocks k of [0, n) on several threads, and
+// retenir(k) in block order on the calling thread (traiterEnOrdre). At most
+// `blocs` blocks of about equal size: the block tables that retenir merges
+// stay few.
+template <class Lire, class Retenir>
+void parBlocs(std::size_t n, std::size_t blocs, Lire lire, Retenir retenir) {
+    const std::size_t nombre = nombreBlocs(n, blocs);
+    traiterEnOrdre(
+        nombre, [&](std::size_t k) { lire(k, k * n / nombre, (k + 1) * n / nombre); },
+        [&](std::size_t k) { retenir(k); });
+}
+
+// Blocks of a pass whose blocks fill name tables: about two per thread.
+constexpr std::size_t BLOCS_TABLES = 16;
+// Bytes of the inhibition bank below which a block is not worth a thread.
+constexpr std::size_t OCTETS_BLOC_MIN = 256;
+
+// How many insertions ahead the network's tables are fetched.
+constexpr std::size_t AVANCE_INSERTION = 8;
+
+// Blocks of a pass that only writes per-reaction results.
+constexpr std::size_t BLOCS_REACTIONS = 64;
+
 }  // namespace
 
 Traitement::Traitement(Recherche& recherche) : rechercheSource(&recherche) {
@@ -73,6 +176,8 @@ void Traitement::connexion() {
             break;
     }
     reseau = construction_.liste();
+    // Only the joining reads the signatures.
+    std::vector<SignaturesNiveau>().swap(signatures_);
 }
 
 void Traitement::prodondeur1() {
@@ -97,10 +202,56 @@ void Traitement::prodondeur3() { afficherCompte("Profondeur 3: ", connexionEntre
 
 void Traitement::prodondeur4() { afficherCompte("Profondeur 4: ", connexionEntreNiveau(1, 1)); }
 
+std::uint64_t* Traitement::signaturesACalculer(const std::vector<Reaction>& niveau) {
+    if (niveau.empty()) return nullptr;
+    for (const SignaturesNiveau& connues : signatures_) {
+        if (connues.debut == niveau.data()) return nullptr;
+    }
+    signatures_.push_back(SignaturesNiveau{niveau.data(), niveau.data() + niveau.size(),
+                                           std::vector<std::uint64_t>(niveau.size())});
+    return signatures_.back().valeurs.data();
+}
+
+void Traitement::preparerSignatures(const std::vector<Reaction>& niveau) {
+    std::uint64_t* valeurs = signaturesACalculer(niveau);
+    if (valeurs == nullptr) return;
+    parBlocs(
+        niveau.size(), BLOCS_REACTIONS,
+        [&](std::size_t, std::size_t debut, std::size_t fin) {
+            for (std::size_t k = debut; k < fin; ++k) valeurs[k] = IndexReactions::signature(niveau[k]);
+        },
+        [](std::size_t) {});
+}
+
+std::uint64_t Traitement::signature(const Reaction& reaction) const {
+    const std::less<const Reaction*> avant;
+    for (const SignaturesNiveau& connues : signatures_) {
+        if (!avant(&reaction, connues.debut) && avant(&reaction, connues.fin)) {
+            return connues.valeurs[static_cast<std::size_t>(&reaction - connues.debut)];
+        }
+    }
+    return IndexReactions::signature(reaction);
+}
+
+void Traitement::preparer(const std::vector<Reaction*>& reactions, std::size_t k) const {
+    if (k < reactions.size()) construction_.preparer(reactions[k], signature(*reactions[k]));
+}
+
 int Traitement::joindre(Reaction& reaction, bool avecAmont) {
-    int compte = insertReaction(construction_, reaction);
+    int compte = construction_.inserer(reaction, signature(reaction));
     if (avecAmont) compte += offrirAmont(reaction);
     return compte;
+}
+
+int Traitement::offrir(const std::vector<Reaction*>& reactions) {
+    int inserees = 0;
+    for (std::size_t k = 0; k < reactions.size(); ++k) {
+        preparer(reactions, k + AVANCE_INSERTION);
+        Reaction& reaction = *reactions[k];
+        if (construction_.contient(&reaction)) continue;
+        inserees += construction_.inserer(reaction, signature(reaction));
+    }
+    return inserees;
 }
 
 int Traitement::offrirAmont(const Reaction& reaction) {
@@ -122,12 +273,12 @@ int Traitement::offrirAmont(const Reaction& reaction) {
             std::sort(nouvelles.begin(), nouvelles.end(), std::less<Reaction*>());
             nouvelles.erase(std::unique(nouvelles.begin(), nouvelles.end()), nouvelles.end());
         }
-        return insertReaction(construction_, nouvelles);
+        return offrir(nouvelles);
     }
     const std::vector<Reaction*>& liens = reaction.amont.liste();
     if (liens.empty()) return 0;
     if (!amontsOfferts_.insert(&liens).second) return 0;
-    return insertReaction(construction_, liens);
+    return offrir(liens);
 }
 
 int Traitement::connexionEntreNiveau(int niveauEntree, int niveauSortie) {
@@ -135,110 +286,263 @@ int Traitement::connexionEntreNiveau(int niveauEntree, int niveauSortie) {
     std::vector<Reaction>* sorties = niveau(rechercheSource->reactionsSorties, niveauSortie);
     if (entrees == nullptr || sorties == nullptr) return 0;
 
-    // What each name is in the two levels, by views into the reactions of the
-    // levels, which never move: one table answers every test of a name.
-    enum : unsigned char { PRODUIT_ENTREE = 1, SUBSTRAT_SORTIE = 2, CONNEXION = 4 };
-    std::unordered_map<std::string_view, unsigned char> roles;
-    for (const Reaction& reaction : *entrees) {
-        for (const std::string& produit : reaction.produits) {
-            if (produit != EAU) roles[produit] |= PRODUIT_ENTREE;
-        }
-    }
+    // The levels below, which the amont lists hold, have their signatures
+    // made apart; those of the two levels are made by the passes below,
+    // which read their reactions anyway.
+    if (niveauEntree > 0) preparerSignatures(*niveau(rechercheSource->reactionsEntrees, niveauEntree - 1));
+    if (niveauSortie > 0) preparerSignatures(*niveau(rechercheSource->reactionsSorties, niveauSortie - 1));
+    std::uint64_t* const signaturesEntrees = signaturesACalculer(*entrees);
+    std::uint64_t* const signaturesSorties = signaturesACalculer(*sorties);
 
-    int compte = 0;
+    // Which reactions join is decided on several threads, by blocks of each
+    // level, through the names the input level produces (views into the
+    // reactions of the levels, which never move), each numbered once; the
+    // joining itself follows the levels' order.
+    struct BlocEntrees {
+        TableNoms noms;                       // the block's products
+        std::vector<std::uint32_t> produits;  // per product but water, its number in `noms`
+        std::vector<std::size_t> fins;        // per reaction, the end of its products
+        std::vector<std::uint32_t> numeros;   // per name of `noms`, its number in `produitsEntrees`
+    };
+    TableNoms produitsEntrees;
+    std::vector<BlocEntrees> blocsEntrees(nombreBlocs(entrees->size(), BLOCS_TABLES));
+    parBlocs(
+        entrees->size(), BLOCS_TABLES,
+        [&](std::size_t k, std::size_t debut, std::size_t fin) {
+            BlocEntrees& bloc = blocsEntrees[k];
+            bloc.fins.reserve(fin - debut);
+            for (std::size_t r = debut; r < fin; ++r) {
+                const Reaction& reaction = (*entrees)[r];
+                if (signaturesEntrees != nullptr) signaturesEntrees[r] = IndexReactions::signature(reaction);
+                for (const std::string& produit : reaction.produits) {
+                    if (produit != EAU) bloc.produits.push_back(static_cast<std::uint32_t>(bloc.noms.ajouter(produit)));
+                }
+                bloc.fins.push_back(bloc.produits.size());
+            }
+        },
+        [&](std::size_t k) {
+            BlocEntrees& bloc = blocsEntrees[k];
+            bloc.numeros.resize(bloc.noms.taille());
+            for (std::size_t n = 0; n < bloc.noms.taille(); ++n) {
+                bloc.numeros[n] = static_cast<std::uint32_t>(produitsEntrees.ajouter(bloc.noms, n));
+            }
+            bloc.noms = TableNoms();
+        });
 
     // Every substrate of an output reaction that the input level produces is a
     // connection metabolite; the reaction joins at the first of them.
-    for (Reaction& reaction : *sorties) {
-        bool jointe = false;
-        for (const std::string& substrat : reaction.substrats) {
-            if (substrat == EAU) continue;
-            unsigned char& role = roles[substrat];
-            role |= SUBSTRAT_SORTIE;
-            if ((role & PRODUIT_ENTREE) == 0) continue;
-            if ((role & CONNEXION) == 0) {
-                metabolitesConnexion.insert(substrat);
-                role |= CONNEXION;
+    std::vector<char> sortiesJointes(sorties->size(), 0);
+    std::vector<std::vector<std::uint32_t>> consommesBloc(nombreBlocs(sorties->size(), BLOCS_TABLES));
+    std::vector<char> consommes(produitsEntrees.taille(), 0);  // per name of `produitsEntrees`
+    parBlocs(
+        sorties->size(), BLOCS_TABLES,
+        [&](std::size_t k, std::size_t debut, std::size_t fin) {
+            for (std::size_t r = debut; r < fin; ++r) {
+                const Reaction& reaction = (*sorties)[r];
+                if (signaturesSorties != nullptr) signaturesSorties[r] = IndexReactions::signature(reaction);
+                for (const std::string& substrat : reaction.substrats) {
+                    if (substrat == EAU) continue;
+                    const std::size_t numero = produitsEntrees.trouver(substrat, TableNoms::hacher(substrat));
+                    if (numero == TableNoms::ABSENT) continue;
+                    consommesBloc[k].push_back(static_cast<std::uint32_t>(numero));
+                    sortiesJointes[r] = 1;
+                }
             }
-            if (!jointe) {
-                compte += joindre(reaction, niveauSortie > 0);
-                jointe = true;
+        },
+        [&](std::size_t k) {
+            for (std::uint32_t numero : consommesBloc[k]) {
+                if (consommes[numero] != 0) continue;
+                consommes[numero] = 1;
+                metabolitesConnexion.emplace(produitsEntrees[numero]);
             }
-        }
-    }
+            consommesBloc[k] = std::vector<std::uint32_t>();
+        });
 
     // An input reaction joins when it produces something that a reaction of
     // the output level consumes.
-    for (Reaction& reaction : *entrees) {
-        for (const std::string& produit : reaction.produits) {
-            if (produit == EAU) continue;
-            const auto role = roles.find(produit);
-            if (role == roles.end() || (role->second & SUBSTRAT_SORTIE) == 0) continue;
-            compte += joindre(reaction, niveauEntree > 0);
-            break;
-        }
+    std::vector<char> entreesJointes(entrees->size(), 0);
+    parBlocs(
+        entrees->size(), BLOCS_TABLES,
+        [&](std::size_t k, std::size_t debut, std::size_t) {
+            const BlocEntrees& bloc = blocsEntrees[k];
+            std::size_t p = 0;
+            for (std::size_t i = 0; i < bloc.fins.size(); ++i) {
+                for (; p < bloc.fins[i]; ++p) {
+                    if (consommes[bloc.numeros[bloc.produits[p]]] != 0) {
+                        entreesJointes[debut + i] = 1;
+                        p = bloc.fins[i];
+                        break;
+                    }
+                }
+            }
+        },
+        [&](std::size_t k) { blocsEntrees[k] = BlocEntrees(); });
+
+    // The output reactions that join, then the input ones, each in level
+    // order.
+    std::vector<Reaction*> jointes;
+    for (std::size_t r = 0; r < sorties->size(); ++r) {
+        if (sortiesJointes[r] != 0) jointes.push_back(&(*sorties)[r]);
+    }
+    const std::size_t nombreSorties = jointes.size();
+    for (std::size_t r = 0; r < entrees->size(); ++r) {
+        if (entreesJointes[r] != 0) jointes.push_back(&(*entrees)[r]);
+    }
+    int compte = 0;
+    for (std::size_t k = 0; k < jointes.size(); ++k) {
+        preparer(jointes, k + AVANCE_INSERTION);
+        compte += joindre(*jointes[k], k < nombreSorties ? niveauSortie > 0 : niveauEntree > 0);
     }
     return compte;
 }
 
 void Traitement::rechercheInhibition() {
     // The network's reactions by EC number, each list in network order, and
-    // the names of the network's metabolites. Views into the reactions, whose
-    // texts the attaching leaves alone.
-    std::unordered_map<std::string_view, std::vector<Reaction*>> parNumeroEC;
-    std::unordered_set<std::string_view> metabolites;
-    for (Reaction* reaction : reseau) {
-        parNumeroEC[reaction->numeroEC].push_back(reaction);
-        metabolites.insert(reaction->substrats.begin(), reaction->substrats.end());
-        metabolites.insert(reaction->produits.begin(), reaction->produits.end());
+    // the names of the network's metabolites, gathered by blocks of the
+    // network on several threads. Views into the reactions, whose texts the
+    // attaching leaves alone. The network stands in EC number order, so a
+    // number's list is made of whole runs of reactions.
+    struct BlocReseau {
+        TableNoms metabolites;
+        std::vector<std::size_t> debuts;  // where a run of one EC number begins
+        std::size_t fin = 0;
+    };
+    TableNoms numerosEC;
+    std::vector<std::vector<Reaction*>> parNumeroEC;  // by number in `numerosEC`
+    TableNoms metabolites;
+    {
+        std::vector<BlocReseau> blocs(nombreBlocs(reseau.size(), BLOCS_TABLES));
+        parBlocs(
+            reseau.size(), BLOCS_TABLES,
+            [&](std::size_t k, std::size_t debut, std::size_t fin) {
+                BlocReseau& bloc = blocs[k];
+                bloc.fin = fin;
+                for (std::size_t r = debut; r < fin; ++r) {
+                    const Reaction& reaction = *reseau[r];
+                    if (r == debut || reaction.numeroEC != reseau[r - 1]->numeroEC) bloc.debuts.push_back(r);
+                    for (const std::string& nom : reaction.substrats) bloc.metabolites.ajouter(nom);
+                    for (const std::string& nom : reaction.produits) bloc.metabolites.ajouter(nom);
+                }
+            },
+            [&](std::size_t k) {
+                BlocReseau bloc = std::move(blocs[k]);
+                for (std::size_t n = 0; n < bloc.metabolites.taille(); ++n) metabolites.ajouter(bloc.metabolites, n);
+                for (std::size_t d = 0; d < bloc.debuts.size(); ++d) {
+                    const std::size_t debut = bloc.debuts[d];
+                    const std::size_t fin = d + 1 < bloc.debuts.size() ? bloc.debuts[d + 1] : bloc.fin;
+                    const std::size_t numero = numerosEC.ajouter(reseau[debut]->numeroEC);
+                    if (numero == parNumeroEC.size()) parNumeroEC.emplace_back();
+                    parNumeroEC[numero].insert(parNumeroEC[numero].end(), reseau.begin() + debut,
+                                               reseau.begin() + fin);
+                }
+            });
     }
 
-    std::vector<std::string_view> numerosEC;
-    numerosEC.reserve(parNumeroEC.size());
-    for (const auto& entree : parNumeroEC) numerosEC.push_back(entree.first);
-    std::sort(numerosEC.begin(), numerosEC.end());
-    for (std::string_view numero : numerosEC) std::cout << numero << std::endl;
+    {
+        std::vector<std::string_view> numeros;
+        numeros.reserve(numerosEC.taille());
+        for (std::size_t n = 0; n < numerosEC.taille(); ++n) numeros.push_back(numerosEC[n]);
+        std::sort(numeros.begin(), numeros.end());
+        std::string texte;
+        for (std::string_view numero : numeros) texte.append(numero).push_back('\n');
+        std::cout << texte << std::flush;
+    }
 
     if (parNumeroEC.empty()) return;
 
-    // One pass over the bank, from where the search left it. A line is only
+    // One pass over the bank, from where the search left it, by blocks of
+    // lines read on several threads and taken in bank order. A line is only
     // cut and read in full when its EC number and its inhibitor name both
     // belong to the network. The inhibitors are gathered per EC number in
     // bank order, then attached.
-    struct Trouve {
-        std::size_t indice;        // in `inhibiteurs`
+    FluxTexte& banque = rechercheSource->requete->fluxInhibitions;
+    const std::string_view texte = banque.str();
+    const std::size_t depart = banque.fin() ? texte.size() : std::min(banque.position(), texte.size());
+    const std::size_t nombre =
+        std::min(BLOCS_REACTIONS, (texte.size() - depart + OCTETS_BLOC_MIN - 1) / OCTETS_BLOC_MIN);
+    // Where block k begins: the start of a line.
+    const auto debutBloc = [&](std::size_t k) {
+        if (k == 0) return depart;
+        if (k >= nombre) return texte.size();
+        const std::size_t coupe = depart + k * (texte.size() - depart) / nombre;
+        const std::size_t saut = texte.find('\n', coupe - 1);
+        return saut == std::string_view::npos ? texte.size() : saut + 1;
+    };
+
+    // What a block found, line by line: a line beyond the format (numeroEC
+    // ABSENT) or an inhibitor, the next of the block's records.
+    struct Lu {
+        std::size_t position;
+        std::string_view ligne;
+        std::size_t numeroEC;
         std::string_view origine;  // view into the bank, which does not change
     };
-    auto inhibiteurs = std::make_shared<std::vector<Inhibiteur>>();
-    std::unordered_map<std::string_view, std::vector<Trouve>> trouves;
-    FluxTexte& banque = rechercheSource->requete->fluxInhibitions;
-    std::string_view ligne;
-    std::string_view champs[3];
-    std::size_t position = banque.position();
-    for (; banque.lireLigne(ligne); position = banque.position()) {
-        if (!troisPremiersChamps(ligne, champs)) continue;
-        auto cible = parNumeroEC.find(champs[0]);
-        if (cible == parNumeroEC.end() || metabolites.count(champs[2]) == 0) continue;
-
-        const std::string texte(ligne);
-        std::vector<std::string> colonnes = split(texte, '\t');
-        Inhibiteur inhibiteur;
-        try {
-            inhibiteur = Inhibiteur(colonnes);
-        } catch (const LigneInvalide&) {
-            // Reported once per run, also when the search met the line.
-            rechercheSource->signalerLigneInhibitions(position, texte);
-            continue;
-        }
-        trouves[cible->first].push_back(Trouve{inhibiteurs->size(), champs[1]});
-        inhibiteurs->push_back(std::move(inhibiteur));
+    struct BlocBanque {
+        std::vector<Lu> lus;
+        std::exception_ptr erreur;  // stopped the block after `lus`
+    };
+    const auto reserve = std::make_shared<std::vector<std::vector<Inhibiteur>>>(nombre);
+    std::vector<BlocBanque> blocs(nombre);
+    struct Trouve {
+        const Inhibiteur* inhibiteur;
+        std::string_view origine;
+    };
+    std::vector<std::vector<Trouve>> trouves(parNumeroEC.size());  // by EC number
+    traiterEnOrdre(
+        nombre,
+        [&](std::size_t k) {
+            BlocBanque& bloc = blocs[k];
+            std::vector<Inhibiteur>& inhibiteurs = (*reserve)[k];
+            const std::size_t fin = debutBloc(k + 1);
+            std::string_view champs[3];
+            for (std::size_t position = debutBloc(k); position < fin;) {
+                std::size_t finLigne = texte.find('\n', position);
+                if (finLigne == std::string_view::npos) finLigne = texte.size();
+                const std::string_view ligne = texte.substr(position, finLigne - position);
+                const std::size_t debutLigne = position;
+                position = finLigne + 1;
+                if (!troisPremiersChamps(ligne, champs)) continue;
+                const std::size_t numero = numerosEC.trouver(champs[0], TableNoms::hacher(champs[0]));
+                if (numero == TableNoms::ABSENT || !metabolites.contient(champs[2])) continue;
+                try {
+                    const std::string ligneTexte(ligne);
+                    std::vector<std::string> colonnes = split(ligneTexte, '\t');
+                    try {
+                        inhibiteurs.emplace_back(colonnes);
+                    } catch (const LigneInvalide&) {
+                        bloc.lus.push_back(Lu{debutLigne, ligne, TableNoms::ABSENT, {}});
+                        continue;
+                    }
+                    bloc.lus.push_back(Lu{debutLigne, ligne, numero, champs[1]});
+                } catch (...) {
+                    bloc.erreur = std::current_exception();
+                    return;
+                }
+            }
+        },
+        [&](std::size_t k) {
+            BlocBanque bloc = std::move(blocs[k]);
+            std::size_t suivant = 0;
+            for (const Lu& lu : bloc.lus) {
+                if (lu.numeroEC == TableNoms::ABSENT) {
+                    // Reported once per run, also when the search met the line.
+                    rechercheSource->signalerLigneInhibitions(lu.position, lu.ligne);
+                    continue;
+                }
+                trouves[lu.numeroEC].push_back(Trouve{&(*reserve)[k][suivant++], lu.origine});
+            }
+            if (bloc.erreur) std::rethrow_exception(bloc.erreur);
+        });
+    // The stream ends where the pass ends.
+    for (std::string_view ligne; banque.lireLigne(ligne);) {
     }
-    const std::shared_ptr<const std::vector<Inhibiteur>> reserve = std::move(inhibiteurs);
+    const ListeInhibiteurs::Proprietaire proprietaire = reserve;
 
     // Filed by the line's origine: another origine than the reaction's goes
     // to the first list, the same one to the second. Reactions of one EC
     // number with the same lists and the same origine (or an origine that
-    // none of the inhibitors has) get the same longer lists, shared.
+    // none of the inhibitors has) get the same longer lists, shared. The EC
+    // numbers share nothing, and are attached on several threads.
     struct Cle {
         const void* a;
         const void* b;
@@ -259,7 +563,12 @@ void Traitement::rechercheInhibition() {
         ListeInhibiteurs autreOrigine;
         ListeInhibiteurs memeOrigine;
     };
-    for (const auto& [numero, inhibiteursEC] : trouves) {
+    std::vector<std::size_t> inhibes;  // the EC numbers that inhibitors were found for
+    for (std::size_t numero = 0; numero < trouves.size(); ++numero) {
+        if (!trouves[numero].empty()) inhibes.push_back(numero);
+    }
+    const auto attacher = [&](std::size_t numero) {
+        const std::vector<Trouve>& inhibiteursEC = trouves[numero];
         std::unordered_set<std::string_view> origines;
         for (const Trouve& t : inhibiteursEC) origines.insert(t.origine);
         std::unordered_map<Cle, Listes, HachageCle> faites;
@@ -279,11 +588,17 @@ void Traitement::rechercheInhibition() {
                 for (const Trouve& t : inhibiteursEC) {
                     ListeInhibiteurs& cote =
                         reaction->origine != t.origine ? listes.autreOrigine : listes.memeOrigine;
-                    cote.ajouter(&(*reserve)[t.indice], reserve);
+                    cote.ajouter(t.inhibiteur, proprietaire);
                 }
             }
             reaction->inhibiteursA = listes.autreOrigine;
             reaction->inhibiteursB = listes.memeOrigine;
         }
-    }
+    };
+    parBlocs(
+        inhibes.size(), BLOCS_REACTIONS,
+        [&](std::size_t, std::size_t debut, std::size_t fin) {
+            for (std::size_t i = debut; i < fin; ++i) attacher(inhibes[i]);
+        },
+        [](std::size_t) {});
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -39,6 +40,24 @@ private:
     // inserted. A shared list already offered in full is not offered again.
     int offrirAmont(const Reaction& reaction);
 
+    // Offers each reaction in turn: the number inserted (one already in the
+    // network counts 0).
+    int offrir(const std::vector<Reaction*>& reactions);
+
+    // Fetches what inserting reactions[k] will read, when there is such a
+    // reaction.
+    void preparer(const std::vector<Reaction*>& reactions, std::size_t k) const;
+
+    // Computes, on several threads, the signatures of a level's reactions
+    // unless they are known.
+    void preparerSignatures(const std::vector<Reaction>& niveau);
+    // Room for the signatures of a level's reactions, by position, to be
+    // filled by the caller; nullptr when they are known.
+    std::uint64_t* signaturesACalculer(const std::vector<Reaction>& niveau);
+    // The reaction's IndexReactions::signature: looked up when its level's
+    // are known, computed otherwise.
+    std::uint64_t signature(const Reaction& reaction) const;
+
     ReseauReactions construction_;  // the network while connexion() builds it
 
     // The amont lists (by the address of their shared vector) already offered
@@ -48,4 +67,13 @@ private:
     std::unordered_set<const std::vector<Reaction*>*> amontsOfferts_;
     // Likewise the reaction sets of amont lists given as unions.
     std::unordered_set<const std::vector<Reaction*>*> composantesOffertes_;
+
+    // The signatures of the reactions of a level, by position: the levels
+    // never move while the network is built.
+    struct SignaturesNiveau {
+        const Reaction* debut;
+        const Reaction* fin;
+        std::vector<std::uint64_t> valeurs;
+    };
+    std::vector<SignaturesNiveau> signatures_;
 };

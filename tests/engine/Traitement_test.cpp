@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,67 @@ TEST(Traitement, InhibiteursDejaPortesRestentDevant) {
     ASSERT_EQ(e1.inhibiteursB.size(), 2u);
     EXPECT_EQ(e1.inhibiteursB[0].origine, "p");  // from the search
     EXPECT_EQ(e1.inhibiteursB[1].origine, "o");  // appended: the same origine
+}
+
+// A network of many reactions over a few EC numbers and a long bank: both are
+// read in many blocks, by several threads. Every reaction still gets the
+// inhibitors of its EC number in bank order, and every malformed line that
+// names the network is reported once, in bank order.
+TEST(Traitement, GrandeBanqueLueParBlocsDansLOrdre) {
+    const int nombreReactions = 240;
+    std::vector<std::string> reactions;
+    for (int k = 0; k < nombreReactions; ++k) {
+        reactions.push_back(reaction("E" + std::to_string(k % 4), "o" + std::to_string(k % 6),
+                                     "A-+-S" + std::to_string(k), "Z"));
+    }
+    Assemblage a(reactions, {"A"}, {"Z"}, 1);
+
+    // EC numbers E0 to E4 (E4 is foreign), origines o0 to o6, inhibitors Z,
+    // S0 to S299 (S240 and beyond are foreign), X (foreign) and A. Some lines
+    // have a Ki that is no number; none names A, which the search reads too.
+    struct Ligne {
+        std::string ec, origine, nom, texte;
+        bool invalide;
+    };
+    std::vector<Ligne> lignes;
+    std::string banque;
+    for (int j = 0; j < 3000; ++j) {
+        const std::string noms[] = {"Z", "S" + std::to_string(j % 300), "X", "A"};
+        Ligne l{"E" + std::to_string(j % 5), "o" + std::to_string(j % 7), noms[j % 4], "",
+                j % 13 == 0 && j % 4 != 3};
+        l.texte = l.ec + "\t" + l.origine + "\t" + l.nom + "\t" + (l.invalide ? "abc" : "?") + "\t?";
+        banque += l.texte + "\n";
+        lignes.push_back(l);
+    }
+    a.inhibitions(banque);
+    a.lancer();
+
+    std::set<std::string> metabolites = {"A", "Z"};
+    for (int k = 0; k < nombreReactions; ++k) metabolites.insert("S" + std::to_string(k));
+    const auto retenue = [&](const Ligne& l) { return l.ec != "E4" && metabolites.count(l.nom) != 0; };
+    std::string erreurs;
+    for (const Ligne& l : lignes) {
+        if (l.invalide && retenue(l)) erreurs += "Ligne ignoree dans la banque d'inhibitions: " + l.texte + "\n";
+    }
+    EXPECT_EQ(a.erreursRecherche, "");
+    EXPECT_EQ(a.erreurs, erreurs);
+    EXPECT_EQ(a.sortie, "Profondeur 1: 240\nE0\nE1\nE2\nE3\n");
+
+    ASSERT_EQ(a.traitement->reseau.size(), static_cast<std::size_t>(nombreReactions));
+    for (const Reaction* r : a.traitement->reseau) {
+        std::vector<std::string> autre;
+        std::vector<std::string> meme;
+        for (const Ligne& l : lignes) {
+            if (l.invalide || l.ec != r->numeroEC || !retenue(l)) continue;
+            (l.origine == r->origine ? meme : autre).push_back(l.origine + "/" + l.nom);
+        }
+        std::vector<std::string> a1;
+        std::vector<std::string> b1;
+        for (const Inhibiteur& i : r->inhibiteursA) a1.push_back(i.origine + "/" + i.nom);
+        for (const Inhibiteur& i : r->inhibiteursB) b1.push_back(i.origine + "/" + i.nom);
+        EXPECT_EQ(a1, autre) << r->numeroEC << "/" << r->origine;
+        EXPECT_EQ(b1, meme) << r->numeroEC << "/" << r->origine;
+    }
 }
 
 TEST(Traitement, ReseauVideNAttacheRien) {
