@@ -193,23 +193,26 @@ void Recherche::rechercheReactions(int i) {
     const bool paralleles = blocs.size() > 1;
     std::vector<BlocLu> lus(blocs.size());
     // A block's lines, once taken, leave their room to a block still to be
-    // read: the readers reuse that memory instead of touching fresh pages.
+    // read: the readers reuse that memory instead of touching fresh pages,
+    // and they, not the thread that takes the lines, free what the lines
+    // still hold (the reactions that no level took).
     std::mutex verrouTampons;
     std::vector<std::vector<LigneLue>> tampons;
     const auto prendreTampon = [&] {
-        std::lock_guard<std::mutex> garde(verrouTampons);
         std::vector<LigneLue> tampon;
-        if (!tampons.empty()) {
-            tampon = std::move(tampons.back());
-            tampons.pop_back();
+        {
+            std::lock_guard<std::mutex> garde(verrouTampons);
+            if (!tampons.empty()) {
+                tampon = std::move(tampons.back());
+                tampons.pop_back();
+            }
         }
+        tampon.clear();
         return tampon;
     };
     const auto rendreTampon = [&](std::size_t k) {
-        std::vector<LigneLue> tampon = std::move(lus[k].lignes);
-        tampon.clear();
         std::lock_guard<std::mutex> garde(verrouTampons);
-        tampons.push_back(std::move(tampon));
+        tampons.push_back(std::move(lus[k].lignes));
     };
     const Voies voies{&frontiereEntrees, &frontiereSorties,
                       inhibees ? &indexInhibiteursEntrees_ : nullptr,
