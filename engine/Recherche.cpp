@@ -100,6 +100,10 @@ enum Voie : unsigned {
 // each ending after a line end (the last one at the end of the text).
 constexpr std::size_t TAILLE_BLOC = std::size_t{1} << 20;
 
+// The parts of the levels take the lines of a block on threads of their own
+// when the block has at least this many wanted lines.
+constexpr std::size_t LIGNES_PAR_FIL = 512;
+
 std::vector<std::pair<std::size_t, std::size_t>> decouperEnBlocs(std::string_view texte,
                                                                  std::size_t debut) {
     std::vector<std::pair<std::size_t, std::size_t>> blocs;
@@ -248,7 +252,9 @@ void Recherche::rechercheReactions(int i) {
                 if (!lignes[j].reaction) signalerLigneReactions(lignes[j].position, lignes[j].texte);
             }
             const std::size_t taches = k == 0 ? PARTIES : 2 * PARTIES;
-            pourChaque(taches, paralleles, [&](std::size_t t) {
+            // Threads pay off for blocks of many wanted lines only.
+            const std::size_t aPrendre = lignes.size() + (k > 0 ? lus[k - 1].lignes.size() : 0);
+            pourChaque(taches, paralleles && aPrendre >= LIGNES_PAR_FIL, [&](std::size_t t) {
                 if (t < PARTIES) {
                     retenirPartie(k, fin, true, t);
                 } else {
@@ -260,7 +266,8 @@ void Recherche::rechercheReactions(int i) {
         });
     if (!blocs.empty()) {
         const std::size_t k = blocs.size() - 1;
-        pourChaque(PARTIES, paralleles, [&](std::size_t partie) {
+        const bool fils = paralleles && lus[k].lignes.size() >= LIGNES_PAR_FIL;
+        pourChaque(PARTIES, fils, [&](std::size_t partie) {
             retenirPartie(k, lus[k].lignes.size(), false, partie);
         });
         rendreTampon(k);

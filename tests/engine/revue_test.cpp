@@ -678,6 +678,30 @@ TEST(RevueModele, SearchAndAssemblyMatchAPlainModelOnRandomBanks) {
     EXPECT_GT(avecLiens, 200);
 }
 
+// Banks of tens of thousands of lines, many of them repeated: blocks of
+// many wanted lines, whose parts the levels take on threads of their own.
+TEST(RevueModele, SearchAndAssemblyMatchAPlainModelOnBanksOfManyBlocks) {
+    Tirage tirage(31337u);
+    std::mt19937 melange(5u);
+    int reseauxNonVides = 0;
+    for (int cas = 0; cas < 6; ++cas) {
+        Parametres p = tirage.parametres(60);
+        std::vector<std::string> lignes;
+        std::istringstream flux(p.reactions);
+        for (std::string ligne; std::getline(flux, ligne);) lignes.push_back(ligne);
+        if (lignes.empty()) lignes.push_back("");
+        std::string banque;
+        while (banque.size() < (std::size_t{5} << 19)) {
+            banque += lignes[std::uniform_int_distribution<std::size_t>(0, lignes.size() - 1)(melange)] + "\n";
+        }
+        p.reactions = banque;
+        Observation obtenu;
+        ASSERT_TRUE(comparer(p, "large case " + std::to_string(cas), obtenu));
+        if (!obtenu.reseau.empty()) ++reseauxNonVides;
+    }
+    EXPECT_GT(reseauxNonVides, 0);
+}
+
 // The example banks: real names, several organisms per EC number, shared
 // cofactors that link nearly everything at depths 3 and 4.
 TEST(RevueModele, SearchAndAssemblyMatchAPlainModelOnTheExampleBanks) {
