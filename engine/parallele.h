@@ -251,39 +251,6 @@ std::vector<std::size_t> premiersEquivalents(std::size_t n, Hachage hachage, Ega
     return premiers;
 }
 
-// Runs a and b side by side, b on another thread when one can be had, and
-// returns when both are done. An exception of a, or else of b, is rethrown.
-template <class A, class B>
-inline void enParallele(A a, B b) {
-    std::exception_ptr erreurA;
-    std::exception_ptr erreurB;
-    const auto lancerB = [&] {
-        try {
-            b();
-        } catch (...) {
-            erreurB = std::current_exception();
-        }
-    };
-    std::thread fil;
-    try {
-        fil = std::thread(lancerB);
-    } catch (const std::system_error&) {
-        // No thread to be had: b runs after a.
-    }
-    try {
-        a();
-    } catch (...) {
-        erreurA = std::current_exception();
-    }
-    if (fil.joinable()) {
-        fil.join();
-    } else {
-        lancerB();
-    }
-    if (erreurA) std::rethrow_exception(erreurA);
-    if (erreurB) std::rethrow_exception(erreurB);
-}
-
 // Runs f(0) .. f(n - 1): side by side on threads of their own when
 // `paralleles` and threads can be had (f(0) on the calling thread), else one
 // after the other. Returns when all are done; the exception of the lowest
