@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
 
+#include "parallele.h"
 #include "renacle.h"
 
 namespace {
@@ -11,8 +13,9 @@ namespace {
 // The missing value, written "?".
 constexpr float VALEUR_MANQUANTE = 100000.0f;
 
-// The list goes to the file in pieces of about this many bytes.
-constexpr std::size_t TAILLE_MORCEAU = std::size_t{1} << 20;
+// The lines are made in blocks of this many reactions, side by side on
+// several threads, and go to the file in order.
+constexpr std::size_t REACTIONS_PAR_BLOC = 4096;
 
 void ajouterNoms(std::string& ligne, const std::vector<std::string>& noms, std::string_view separateur) {
     for (std::size_t k = 0; k < noms.size(); ++k) {
@@ -37,36 +40,45 @@ void ajouterValeurs(std::string& ligne, const std::vector<float>& valeurs, char 
     }
 }
 
+// One reaction line.
+void ajouterLigne(std::string& texte, const Reaction& reaction) {
+    texte += reaction.numeroEC;
+    texte += '\t';
+    texte += reaction.nomEnzyme;
+    texte += '\t';
+    texte += reaction.origine;
+    texte += '\t';
+    ajouterNoms(texte, reaction.substrats, "-+-");
+    texte += '\t';
+    ajouterNoms(texte, reaction.produits, "-+-");
+    texte += reaction.reversible ? "\tr\t" : "\t?\t";
+    ajouterValeurs(texte, reaction.km, ';');
+    texte += '\t';
+    ajouterValeurs(texte, reaction.kcat, ';');
+    texte += '\t';
+    ajouterValeurs(texte, reaction.pH, '-');
+    texte += '\n';
+}
+
 }  // namespace
 
 bool ecritureListeReaction(std::vector<Reaction*> reseau, std::string fichier) {
     std::ofstream sortie(fichier, std::ios::out | std::ios::trunc);
     if (sortie.is_open()) {
-        std::string texte;
-        texte.reserve(TAILLE_MORCEAU + 4096);
-        for (const Reaction* reaction : reseau) {
-            texte += reaction->numeroEC;
-            texte += '\t';
-            texte += reaction->nomEnzyme;
-            texte += '\t';
-            texte += reaction->origine;
-            texte += '\t';
-            ajouterNoms(texte, reaction->substrats, "-+-");
-            texte += '\t';
-            ajouterNoms(texte, reaction->produits, "-+-");
-            texte += reaction->reversible ? "\tr\t" : "\t?\t";
-            ajouterValeurs(texte, reaction->km, ';');
-            texte += '\t';
-            ajouterValeurs(texte, reaction->kcat, ';');
-            texte += '\t';
-            ajouterValeurs(texte, reaction->pH, '-');
-            texte += '\n';
-            if (texte.size() >= TAILLE_MORCEAU) {
-                sortie.write(texte.data(), static_cast<std::streamsize>(texte.size()));
-                texte.clear();
-            }
-        }
-        sortie.write(texte.data(), static_cast<std::streamsize>(texte.size()));
+        const std::size_t blocs = (reseau.size() + REACTIONS_PAR_BLOC - 1) / REACTIONS_PAR_BLOC;
+        std::vector<std::string> textes(blocs);
+        traiterEnOrdre(
+            blocs,
+            [&](std::size_t k) {
+                const std::size_t fin = std::min(reseau.size(), (k + 1) * REACTIONS_PAR_BLOC);
+                for (std::size_t i = k * REACTIONS_PAR_BLOC; i < fin; ++i) {
+                    ajouterLigne(textes[k], *reseau[i]);
+                }
+            },
+            [&](std::size_t k) {
+                sortie.write(textes[k].data(), static_cast<std::streamsize>(textes[k].size()));
+                std::string().swap(textes[k]);
+            });
         sortie.flush();
         sortie.close();
         if (!sortie.fail()) return true;
