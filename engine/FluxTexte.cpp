@@ -30,3 +30,19 @@ void FluxTexte::rembobiner() {
     position_ = 0;
     fin_ = false;
 }
+
+std::vector<std::pair<std::size_t, std::size_t>> FluxTexte::blocsRestants(std::size_t taille) const {
+    if (taille == 0) taille = 1;
+    std::vector<std::pair<std::size_t, std::size_t>> blocs;
+    std::size_t debut = fin_ ? texte_.size() : position_;
+    while (debut < texte_.size()) {
+        std::size_t fin = texte_.size();
+        if (texte_.size() - debut > taille) {
+            const std::size_t finLigne = texte_.find('\n', debut + taille);
+            if (finLigne != std::string::npos) fin = finLigne + 1;
+        }
+        blocs.emplace_back(debut, fin);
+        debut = fin;
+    }
+    return blocs;
+}

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // An in-memory text stream of lines, written by appending and read line by
 // line from a read position, like a string stream but without copying lines
@@ -23,6 +25,11 @@ public:
     // Clears the end state and sets the read position to the start.
     void rembobiner();
 
+    // What is left to read, cut into pieces of about `taille` bytes (at least
+    // one byte), each ending after a line end or at the end of the text: the
+    // offsets [debut, fin) of each. Nothing at the end of the stream.
+    std::vector<std::pair<std::size_t, std::size_t>> blocsRestants(std::size_t taille) const;
+
     bool fin() const { return fin_; }
     std::size_t position() const { return position_; }
     const std::string& str() const { return texte_; }
@@ -33,3 +40,16 @@ private:
     std::size_t position_ = 0;
     bool fin_ = false;
 };
+
+// Calls f(position, ligne) for each line of texte[debut, fin) as lireLigne
+// reads it (without its "\n"), `debut` being the start of a line and `fin`
+// the end of one or of the text: the pieces of blocsRestants.
+template <class F>
+void parcourirLignes(std::string_view texte, std::size_t debut, std::size_t fin, F&& f) {
+    while (debut < fin) {
+        std::size_t finLigne = texte.find('\n', debut);
+        if (finLigne == std::string_view::npos || finLigne > fin) finLigne = fin;
+        f(debut, texte.substr(debut, finLigne - debut));
+        debut = finLigne + 1;
+    }
+}

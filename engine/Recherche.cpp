@@ -104,21 +104,6 @@ constexpr std::size_t TAILLE_BLOC = std::size_t{1} << 20;
 // when the block has at least this many wanted lines.
 constexpr std::size_t LIGNES_PAR_FIL = 512;
 
-std::vector<std::pair<std::size_t, std::size_t>> decouperEnBlocs(std::string_view texte,
-                                                                 std::size_t debut) {
-    std::vector<std::pair<std::size_t, std::size_t>> blocs;
-    while (debut < texte.size()) {
-        std::size_t fin = texte.size();
-        if (texte.size() - debut > TAILLE_BLOC) {
-            const std::size_t finLigne = texte.find('\n', debut + TAILLE_BLOC);
-            if (finLigne != std::string_view::npos) fin = finLigne + 1;
-        }
-        blocs.emplace_back(debut, fin);
-        debut = fin;
-    }
-    return blocs;
-}
-
 }  // namespace
 
 // What the ways of a pass want of the bank: the frontier names of each side
@@ -192,8 +177,7 @@ void Recherche::rechercheReactions(int i) {
     // The lines are tested and their reactions read by several threads, a
     // block of lines each; the levels take them in bank order.
     const std::string_view texte = flux.str();
-    const std::vector<std::pair<std::size_t, std::size_t>> blocs =
-        decouperEnBlocs(texte, flux.fin() ? texte.size() : flux.position());
+    const std::vector<std::pair<std::size_t, std::size_t>> blocs = flux.blocsRestants(TAILLE_BLOC);
     const bool paralleles = blocs.size() > 1;
     std::vector<BlocLu> lus(blocs.size());
     // A block's lines, once taken, leave their room to a block still to be
@@ -330,23 +314,16 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
     bloc.lignes.reserve(static_cast<std::size_t>(
         std::count(texte.begin() + static_cast<std::ptrdiff_t>(debut),
                    texte.begin() + static_cast<std::ptrdiff_t>(fin), '\n')) + 1);
-    std::size_t position = debut;
-    while (position < fin) {
-        std::size_t finLigne = texte.find('\n', position);
-        if (finLigne == std::string_view::npos || finLigne > fin) finLigne = fin;
-        const std::string_view ligne = texte.substr(position, finLigne - position);
-        const std::size_t positionLigne = position;
-        position = finLigne + 1;
-
+    parcourirLignes(texte, debut, fin, [&](std::size_t positionLigne, std::string_view ligne) {
         // A line without the five columns that the tests read: no way takes it.
         std::string_view colonnes[5];
-        if (premieresColonnes(ligne, colonnes, 5) != 5) continue;
+        if (premieresColonnes(ligne, colonnes, 5) != 5) return;
         unsigned voiesLigne = 0;
         if (inhibee(voies.indexEntrees, colonnes[0])) voiesLigne |= INHIBEE_ENTREE;
         if (inhibee(voies.indexSorties, colonnes[0])) voiesLigne |= INHIBEE_SORTIE;
         if (nommeUnElement(colonnes[3], *voies.frontiereEntrees)) voiesLigne |= ENTREE;
         if (nommeUnElement(colonnes[4], *voies.frontiereSorties)) voiesLigne |= SORTIE;
-        if (voiesLigne == 0) continue;
+        if (voiesLigne == 0) return;
 
         LigneLue& lue = bloc.lignes.emplace_back();
         lue.position = positionLigne;
@@ -382,7 +359,7 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
             lue.reaction.reset();
             lue.arret = std::current_exception();
         }
-    }
+    });
 }
 
 void Recherche::retenirLigne(int i, LigneLue& lue, bool entree, NiveauReactions& niveau) {

@@ -457,17 +457,10 @@ void Traitement::rechercheInhibition() {
     // bank order, then attached.
     FluxTexte& banque = rechercheSource->requete->fluxInhibitions;
     const std::string_view texte = banque.str();
-    const std::size_t depart = banque.fin() ? texte.size() : std::min(banque.position(), texte.size());
-    const std::size_t nombre =
-        std::min(BLOCS_REACTIONS, (texte.size() - depart + OCTETS_BLOC_MIN - 1) / OCTETS_BLOC_MIN);
-    // Where block k begins: the start of a line.
-    const auto debutBloc = [&](std::size_t k) {
-        if (k == 0) return depart;
-        if (k >= nombre) return texte.size();
-        const std::size_t coupe = depart + k * (texte.size() - depart) / nombre;
-        const std::size_t saut = texte.find('\n', coupe - 1);
-        return saut == std::string_view::npos ? texte.size() : saut + 1;
-    };
+    const std::size_t reste = banque.fin() ? 0 : texte.size() - std::min(banque.position(), texte.size());
+    const std::vector<std::pair<std::size_t, std::size_t>> morceaux =
+        banque.blocsRestants(std::max(OCTETS_BLOC_MIN, reste / BLOCS_REACTIONS));
+    const std::size_t nombre = morceaux.size();
 
     // What a block found, line by line: a line beyond the format (numeroEC
     // ABSENT) or an inhibitor, the next of the block's records.
@@ -493,17 +486,12 @@ void Traitement::rechercheInhibition() {
         [&](std::size_t k) {
             BlocBanque& bloc = blocs[k];
             std::vector<Inhibiteur>& inhibiteurs = (*reserve)[k];
-            const std::size_t fin = debutBloc(k + 1);
             std::string_view champs[3];
-            for (std::size_t position = debutBloc(k); position < fin;) {
-                std::size_t finLigne = texte.find('\n', position);
-                if (finLigne == std::string_view::npos) finLigne = texte.size();
-                const std::string_view ligne = texte.substr(position, finLigne - position);
-                const std::size_t debutLigne = position;
-                position = finLigne + 1;
-                if (!troisPremiersChamps(ligne, champs)) continue;
+            parcourirLignes(texte, morceaux[k].first, morceaux[k].second,
+                            [&](std::size_t debutLigne, std::string_view ligne) {
+                if (bloc.erreur || !troisPremiersChamps(ligne, champs)) return;
                 const std::size_t numero = numerosEC.trouver(champs[0], TableNoms::hacher(champs[0]));
-                if (numero == TableNoms::ABSENT || !metabolites.contient(champs[2])) continue;
+                if (numero == TableNoms::ABSENT || !metabolites.contient(champs[2])) return;
                 try {
                     const std::string ligneTexte(ligne);
                     std::vector<std::string> colonnes = split(ligneTexte, '\t');
@@ -511,14 +499,14 @@ void Traitement::rechercheInhibition() {
                         inhibiteurs.emplace_back(colonnes);
                     } catch (const LigneInvalide&) {
                         bloc.lus.push_back(Lu{debutLigne, ligne, TableNoms::ABSENT, {}});
-                        continue;
+                        return;
                     }
                     bloc.lus.push_back(Lu{debutLigne, ligne, numero, champs[1]});
                 } catch (...) {
+                    // The block stops here: the error comes out at its turn.
                     bloc.erreur = std::current_exception();
-                    return;
                 }
-            }
+            });
         },
         [&](std::size_t k) {
             BlocBanque bloc = std::move(blocs[k]);

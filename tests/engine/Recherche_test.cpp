@@ -508,3 +508,40 @@ TEST(RechercheBlocs, LargeBankReadInBlocksAsInOnePiece) {
     EXPECT_EQ(arret, "arret: Probleme avec une des valeurs de pH dans la banque de reaction\n");
     EXPECT_EQ(erreursBlocs, "Ligne ignoree dans la banque de reactions: " + lignes[1]);
 }
+
+// The pieces of a bank that a pass reads on several threads hold its lines
+// from the read position, each whole, as lireLigne reads them.
+TEST(RechercheBlocs, PiecesOfTheRestOfTheBank) {
+    struct Cas {
+        std::string texte;
+        std::size_t lues;  // lines read first
+        std::size_t taille;
+        std::vector<std::string> lignes;
+        std::size_t pieces;
+    };
+    for (const Cas& c : {Cas{"", 0, 4, {}, 0}, Cas{"a\nbb\nccc\n", 0, 2, {"a", "bb", "ccc"}, 2},
+                         Cas{"a\nbb\nccc", 1, 1, {"bb", "ccc"}, 2},
+                         Cas{"a\n\nb", 0, 0, {"a", "", "b"}, 2},
+                         Cas{"a\nb\n", 2, 1, {}, 0}, Cas{"long line\nx", 0, 100, {"long line", "x"}, 1}}) {
+        SCOPED_TRACE(c.texte);
+        FluxTexte flux;
+        flux.ecrire(c.texte);
+        std::string_view ligne;
+        for (std::size_t k = 0; k < c.lues; ++k) ASSERT_TRUE(flux.lireLigne(ligne));
+        const auto pieces = flux.blocsRestants(c.taille);
+        EXPECT_EQ(pieces.size(), c.pieces);
+        std::vector<std::string> lignes;
+        for (const auto& [debut, fin] : pieces) {
+            parcourirLignes(flux.str(), debut, fin,
+                            [&](std::size_t, std::string_view l) { lignes.emplace_back(l); });
+        }
+        EXPECT_EQ(lignes, c.lignes);
+    }
+    // At the end of the stream nothing is left.
+    FluxTexte fini;
+    fini.ecrire("a\n");
+    std::string_view ligne;
+    while (fini.lireLigne(ligne)) {
+    }
+    EXPECT_TRUE(fini.blocsRestants(1).empty());
+}
