@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "ReserveFils.h"
+
 // Runs lire(k) for the blocks k = 0 .. n - 1 on the threads that can be had
 // (the calling one included), and retenir(k) on the calling thread in block
 // order, each once lire(k) is done. The threads read at most a few blocks
@@ -57,20 +59,20 @@ inline void traiterEnOrdre(std::size_t n, Lire lire, Retenir retenir) {
         }
     };
 
-    std::vector<std::thread> threads;
+    std::vector<Fil> threads;
     // Stops and waits for the threads however the reading ends.
     struct Arret {
         std::mutex& verrou;
         std::condition_variable& signal;
         bool& arret;
-        std::vector<std::thread>& threads;
+        std::vector<Fil>& threads;
         ~Arret() {
             {
                 std::lock_guard<std::mutex> garde(verrou);
                 arret = true;
             }
             signal.notify_all();
-            for (std::thread& t : threads) t.join();
+            for (Fil& t : threads) t.join();
         }
     } arreter{verrou, signal, arret, threads};
     try {
@@ -133,14 +135,14 @@ inline void pourTranches(std::size_t n, std::size_t tranche, F f) {
 
     const unsigned coeurs = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
     const std::size_t fils = blocs < 2 ? 0 : std::min<std::size_t>(coeurs - 1, blocs - 1);
-    std::vector<std::thread> threads;
+    std::vector<Fil> threads;
     try {
         for (std::size_t k = 0; k < fils; ++k) threads.emplace_back(travailler);
     } catch (const std::system_error&) {
         // Fewer threads, or none: the calling thread does what is left.
     }
     travailler();
-    for (std::thread& t : threads) t.join();
+    for (Fil& t : threads) t.join();
     if (erreur) std::rethrow_exception(erreur);
 }
 
@@ -265,7 +267,7 @@ inline void pourChaque(std::size_t n, bool paralleles, F f) {
             erreurs[t] = std::current_exception();
         }
     };
-    std::vector<std::thread> threads;
+    std::vector<Fil> threads;
     std::size_t lances = 1;  // f(1) .. f(lances - 1) run on threads
     if (paralleles) {
         try {
@@ -275,7 +277,7 @@ inline void pourChaque(std::size_t n, bool paralleles, F f) {
         }
     }
     if (n > 0) lancer(0);
-    for (std::thread& t : threads) t.join();
+    for (Fil& t : threads) t.join();
     for (std::size_t t = lances; t < n; ++t) lancer(t);
     for (const std::exception_ptr& erreur : erreurs) {
         if (erreur) std::rethrow_exception(erreur);

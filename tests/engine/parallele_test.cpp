@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -151,4 +153,37 @@ TEST(TrierEnParallele, AsStdSort) {
         trierEnParallele(valeurs, [](const auto& a, const auto& b) { return a < b; });
         EXPECT_TRUE(valeurs == attendu) << n;
     }
+}
+
+TEST(ReserveFils, TasksStartAtOnceAndThreadsAreReused) {
+    // A task that waits for one lent after it still sees it run: a busy
+    // reserve starts a thread rather than queue the second task.
+    for (int tour = 0; tour < 3; ++tour) {
+        std::mutex verrou;
+        std::condition_variable signal;
+        bool secondeFaite = false;
+        Fil premiere([&] {
+            std::unique_lock<std::mutex> garde(verrou);
+            signal.wait(garde, [&] { return secondeFaite; });
+        });
+        Fil seconde([&] {
+            {
+                std::lock_guard<std::mutex> garde(verrou);
+                secondeFaite = true;
+            }
+            signal.notify_all();
+        });
+        premiere.join();
+        seconde.join();
+    }
+    // Loops one after the other reuse the same threads (a thread that has
+    // just ended its task may not be idle yet, so a few more may start).
+    pourChaque(8, true, [](std::size_t) {});
+    const std::size_t apres = ReserveFils::nombre();
+    for (int tour = 0; tour < 20; ++tour) {
+        std::atomic<int> faits{0};
+        pourChaque(8, true, [&](std::size_t) { ++faits; });
+        EXPECT_EQ(faits.load(), 8);
+    }
+    EXPECT_LT(ReserveFils::nombre(), apres + 70);  // 140 without reuse
 }
