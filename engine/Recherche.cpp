@@ -152,6 +152,20 @@ Recherche::Recherche(Requete& requeteSource)
     }
 }
 
+Recherche::~Recherche() {
+    // A full-size search holds about a million reactions of a dozen blocks
+    // each: freed one by one on one thread, they would take most of a second.
+    for (std::vector<std::vector<Reaction>>* cote : {&reactionsEntrees, &reactionsSorties}) {
+        for (std::vector<Reaction>& niveau : *cote) viderEnParallele(niveau);
+    }
+    for (std::vector<Metabolite>* metabolites : {&metabolitesEntrees, &metabolitesSorties}) {
+        viderEnParallele(*metabolites, [](Metabolite& metabolite) {
+            std::set<Reaction*>().swap(metabolite.reactions);
+            std::string().swap(metabolite.nom);
+        });
+    }
+}
+
 void Recherche::rechercheReactions(int i) {
     EnsembleNoms frontiereEntrees;
     EnsembleNoms frontiereSorties;

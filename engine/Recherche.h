@@ -75,6 +75,8 @@ public:
     // reaction search. Both bank streams are left at their start.
     // ArretExecution (a malformed pH column) propagates.
     explicit Recherche(Requete& requete);
+    // Frees the levels and the records on several threads.
+    ~Recherche();
 
     Recherche(const Recherche&) = delete;
     Recherche& operator=(const Recherche&) = delete;

@@ -146,6 +146,33 @@ inline void pourTranches(std::size_t n, std::size_t tranche, F f) {
     if (erreur) std::rethrow_exception(erreur);
 }
 
+// Empties v, its elements freed side by side on several threads:
+// vider(element) first frees what an element holds, so that the elements'
+// own destruction then costs next to nothing.
+template <class T, class Vider>
+void viderEnParallele(std::vector<T>& v, Vider vider) {
+    constexpr std::size_t TRANCHE = 4096;
+    if (v.size() >= 2 * TRANCHE) {
+        try {
+            pourTranches(v.size(), TRANCHE, [&](std::size_t debut, std::size_t fin) {
+                for (std::size_t k = debut; k < fin; ++k) vider(v[k]);
+            });
+        } catch (...) {
+            // What is left is freed below.
+        }
+    }
+    std::vector<T>().swap(v);
+}
+
+// The same, each element replaced by a new T().
+template <class T>
+void viderEnParallele(std::vector<T>& v) {
+    viderEnParallele(v, [](T& element) {
+        T vide{};
+        std::swap(element, vide);
+    });
+}
+
 // Sorts v by comp as std::sort does: parts of it are sorted side by side on
 // several threads, then merged, pairs of parts side by side. Elements that
 // comp does not order (equivalent ones) may come out in another order than
