@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <atomic>
 #include <cstddef>
@@ -186,4 +187,20 @@ TEST(ReserveFils, TasksStartAtOnceAndThreadsAreReused) {
         EXPECT_EQ(faits.load(), 8);
     }
     EXPECT_LT(ReserveFils::nombre(), apres + 70);  // 140 without reuse
+}
+
+TEST(ViderEnParallele, EveryElementFreedOnce) {
+    // Below and above the size from which threads free the elements.
+    for (std::size_t n : {0u, 5u, 100000u}) {
+        std::vector<std::shared_ptr<int>> v;
+        std::vector<std::weak_ptr<int>> temoins;
+        for (std::size_t k = 0; k < n; ++k) {
+            v.push_back(std::make_shared<int>(static_cast<int>(k)));
+            temoins.push_back(v.back());
+        }
+        viderEnParallele(v);
+        EXPECT_TRUE(v.empty());
+        EXPECT_EQ(v.capacity(), 0u);
+        for (const std::weak_ptr<int>& temoin : temoins) ASSERT_TRUE(temoin.expired());
+    }
 }
