@@ -1,6 +1,10 @@
 #include "ecritureReseau.h"
 
 #include <algorithm>
+#include <memory>
+#include <atomic>
+#include <charconv>
+#include <cstring>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -490,12 +494,15 @@ class EspecesIndex {
 public:
     explicit EspecesIndex(int& compteur) : compteur_(compteur) {}
 
-    void enregistrer(const std::string& nom) {
-        if (index_.find(std::string_view(nom)) != index_.end()) return;
+    // The species of the name, a new one when it has none.
+    std::size_t enregistrer(const std::string& nom) {
+        const auto trouve = index_.find(std::string_view(nom));
+        if (trouve != index_.end()) return trouve->second;
         noms_.push_back(nom);
         ++compteur_;
         index_.emplace(noms_.back(), ids_.size());
         ids_.push_back("s" + itos(compteur_));
+        return ids_.size() - 1;
     }
     void enregistrer(const Reaction& reaction) {
         enregistrer(reaction.nomEnzyme);
@@ -552,13 +559,13 @@ public:
     const std::string& idDe(std::size_t k) const { return ids_[k]; }
     std::size_t taille() const { return noms_.size(); }
 
-private:
     std::size_t indice(const std::string& nom) const {
         const auto trouve = index_.find(std::string_view(nom));
         if (trouve == index_.end()) throw std::out_of_range("espece inconnue: " + nom);
         return trouve->second;
     }
 
+private:
     int& compteur_;
     std::deque<std::string> noms_;  // a deque never moves them: the index views them
     std::unordered_map<std::string_view, std::size_t> index_;
@@ -571,96 +578,6 @@ private:
     std::unordered_map<const void*, std::pair<ListeInhibiteurs, std::vector<std::size_t>>> especesListes_;
     const std::vector<std::size_t> aucune_;
 };
-
-// The species of the inhibitors of the lists liste(s), s < nombre, each
-// list looked up once, side by side on several threads. Found by the list's
-// identity while the lists are unchanged; safe on any thread.
-class EspecesDesListes {
-public:
-    template <class Liste>
-    EspecesDesListes(const EspecesIndex& especes, std::size_t nombre, Liste liste) {
-        const std::vector<std::size_t> premieres = premieresListes(nombre, liste);
-        std::vector<std::size_t> listes;
-        for (std::size_t s = 0; s < nombre; ++s) {
-            if (premieres[s] == s) listes.push_back(s);
-        }
-        especes_.resize(listes.size());
-        std::vector<const void*> identites(listes.size());
-        pourTranches(listes.size(), 256, [&](std::size_t debut, std::size_t fin) {
-            for (std::size_t k = debut; k < fin; ++k) {
-                const ListeInhibiteurs& l = liste(listes[k]);
-                identites[k] = l.identite();
-                especes_[k] = especes.chercherEspeces(l);
-            }
-        });
-        std::size_t capacite = 16;
-        while (capacite < 2 * listes.size()) capacite *= 2;
-        table_.assign(capacite, {nullptr, 0});
-        for (std::size_t k = 0; k < listes.size(); ++k) {
-            if (identites[k] == nullptr) continue;  // the empty list
-            std::size_t s = place(identites[k]);
-            while (table_[s].first != nullptr) s = (s + 1) & (table_.size() - 1);
-            table_[s] = {identites[k], k};
-        }
-    }
-
-    const std::vector<std::size_t>& de(const ListeInhibiteurs& liste) const {
-        const void* identite = liste.identite();
-        if (identite == nullptr) return aucune_;
-        for (std::size_t s = place(identite);; s = (s + 1) & (table_.size() - 1)) {
-            if (table_[s].first == identite) return especes_[table_[s].second];
-            if (table_[s].first == nullptr) throw std::out_of_range("liste inconnue");
-        }
-    }
-
-private:
-    std::size_t place(const void* identite) const {
-        return static_cast<std::size_t>(melanger(reinterpret_cast<std::uintptr_t>(identite))) &
-               (table_.size() - 1);
-    }
-
-    std::vector<std::vector<std::size_t>> especes_;
-    std::vector<std::pair<const void*, std::size_t>> table_;  // open addressing by identity
-    const std::vector<std::size_t> aucune_;
-};
-
-// The species of an EspecesIndex as the threads that write reactions side by
-// side use them: read-only, with each thread's own record of the inhibitors
-// that its current reaction has named.
-class EspecesFil {
-public:
-    EspecesFil(const EspecesIndex& especes, const EspecesDesListes& listes)
-        : especes_(especes), listes_(listes), marques_(marques()) {
-        if (marques_.valeurs.size() < especes.taille()) marques_.valeurs.resize(especes.taille(), 0);
-    }
-    const std::string& id(const std::string& nom) const { return especes_.id(nom); }
-    void nouvelleReaction() { ++marques_.reaction; }
-    void ecrireInhibiteurs(std::string& texte, const ListeInhibiteurs& liste) {
-        for (std::size_t k : listes_.de(liste)) {
-            if (marques_.valeurs[k] == marques_.reaction) continue;
-            marques_.valeurs[k] = marques_.reaction;
-            ajouterModificateur(texte, especes_.idDe(k), SBO_INHIBITEUR);
-        }
-    }
-
-private:
-    // Per thread: for each species, the last reaction that named it. The
-    // reaction number only grows, so marks left by an earlier writing never
-    // match.
-    struct Marques {
-        std::vector<std::uint64_t> valeurs;
-        std::uint64_t reaction = 0;
-    };
-    static Marques& marques() {
-        thread_local Marques parFil;
-        return parFil;
-    }
-
-    const EspecesIndex& especes_;
-    const EspecesDesListes& listes_;
-    Marques& marques_;
-};
-
 
 }  // namespace
 
@@ -836,14 +753,34 @@ void enregistrerEspeces(const std::vector<Reaction*>& reseau, EspecesIndex& espe
     for (const Reaction* reaction : reseau) especes.enregistrer(*reaction);
 }
 
+// The species of the enzyme, substrate and product names of each position
+// of a network: those of position i are especes[debuts[i]] (the enzyme),
+// then its substrates, then its products.
+struct EspecesDesPositions {
+    std::vector<std::size_t> debuts;  // one more than the positions
+    std::vector<std::uint32_t> especes;
+};
+
 // enregistrerEspeces with the work spread over several threads: each block of
 // reactions lists its names in the order in which they first appear in it
 // (a list's names where the list first appears in the network, as
 // premieresListes gives it), and the blocks' lists are registered in block
-// order.
-void enregistrerEspecesEnBlocs(const std::vector<Reaction*>& reseau,
-                               const std::vector<std::size_t>& premieres, EspecesIndex& especes) {
+// order. Each name is hashed once for its block; the species of the names of
+// each position come out of the registration.
+EspecesDesPositions enregistrerEspecesEnBlocs(const std::vector<Reaction*>& reseau,
+                                              const std::vector<std::size_t>& premieres,
+                                              EspecesIndex& especes) {
     const std::size_t n = reseau.size();
+    EspecesDesPositions resultat;
+    resultat.debuts.resize(n + 1);
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        resultat.debuts[i] = total;
+        total += 1 + reseau[i]->substrats.size() + reseau[i]->produits.size();
+    }
+    resultat.debuts[n] = total;
+    resultat.especes.resize(total);
+
     // Few blocks: the registration in order goes through each block's names.
     const std::size_t tranche = std::max<std::size_t>(1024, (n + 31) / 32);
     const std::size_t blocs = (n + tranche - 1) / tranche;
@@ -851,27 +788,244 @@ void enregistrerEspecesEnBlocs(const std::vector<Reaction*>& reseau,
     traiterEnOrdre(
         blocs,
         [&](std::size_t k) {
-            std::unordered_set<std::string_view> vus;
+            // The place of each name in the block's list: the positions'
+            // names hold it until the block is registered.
+            std::unordered_map<std::string_view, std::uint32_t> vus;
             std::vector<const std::string*>& nouveaux = noms[k];
             const auto ajouter = [&](const std::string& nom) {
-                if (vus.insert(nom).second) nouveaux.push_back(&nom);
+                const auto place = vus.try_emplace(nom, static_cast<std::uint32_t>(nouveaux.size()));
+                if (place.second) nouveaux.push_back(&nom);
+                return place.first->second;
+            };
+            // The lists share their inhibitor records: a record met before
+            // in the block has its name there already.
+            std::vector<const Inhibiteur*> recents(std::size_t{1} << 12, nullptr);
+            const auto ajouterInhibiteur = [&](const Inhibiteur& inhibiteur) {
+                const Inhibiteur*& recent = recents[static_cast<std::size_t>(melanger(
+                                                        reinterpret_cast<std::uintptr_t>(&inhibiteur))) &
+                                                    (recents.size() - 1)];
+                if (recent == &inhibiteur) return;
+                recent = &inhibiteur;
+                ajouter(inhibiteur.nom);
             };
             for (std::size_t i = k * tranche; i < std::min(n, (k + 1) * tranche); ++i) {
                 const Reaction& reaction = *reseau[i];
-                ajouter(reaction.nomEnzyme);
-                for (const std::string& nom : reaction.substrats) ajouter(nom);
-                for (const std::string& nom : reaction.produits) ajouter(nom);
+                std::uint32_t* especesNoms = &resultat.especes[resultat.debuts[i]];
+                *especesNoms++ = ajouter(reaction.nomEnzyme);
+                for (const std::string& nom : reaction.substrats) *especesNoms++ = ajouter(nom);
+                for (const std::string& nom : reaction.produits) *especesNoms++ = ajouter(nom);
                 for (const std::size_t s : {2 * i, 2 * i + 1}) {
                     if (premieres[s] != s) continue;
-                    for (const Inhibiteur& inhibiteur : listeDe(reseau, s)) ajouter(inhibiteur.nom);
+                    for (const Inhibiteur& inhibiteur : listeDe(reseau, s)) ajouterInhibiteur(inhibiteur);
                 }
             }
         },
         [&](std::size_t k) {
-            for (const std::string* nom : noms[k]) especes.enregistrer(*nom);
+            std::vector<std::uint32_t> globales(noms[k].size());
+            for (std::size_t j = 0; j < globales.size(); ++j) {
+                globales[j] = static_cast<std::uint32_t>(especes.enregistrer(*noms[k][j]));
+            }
             std::vector<const std::string*>().swap(noms[k]);
+            const std::size_t debut = resultat.debuts[k * tranche];
+            const std::size_t fin = resultat.debuts[std::min(n, (k + 1) * tranche)];
+            for (std::size_t o = debut; o < fin; ++o) resultat.especes[o] = globales[resultat.especes[o]];
         });
+    return resultat;
 }
+
+// A text that grows without filling the room it makes.
+class Tampon {
+public:
+    // Room for n more characters after the text.
+    char* place(std::size_t n) {
+        if (taille_ + n > capacite_) agrandir(taille_ + n);
+        return donnees_.get() + taille_;
+    }
+    // The text ends at `fin`, in the room that place() made.
+    void finir(const char* fin) { taille_ = static_cast<std::size_t>(fin - donnees_.get()); }
+    const char* data() const { return donnees_.get(); }
+    std::size_t size() const { return taille_; }
+    void liberer() {
+        donnees_.reset();
+        taille_ = capacite_ = 0;
+    }
+
+private:
+    void agrandir(std::size_t besoin) {
+        const std::size_t capacite = std::max({besoin, 2 * capacite_, std::size_t{1} << 16});
+        std::unique_ptr<char[]> donnees(new char[capacite]);
+        if (taille_ > 0) std::memcpy(donnees.get(), donnees_.get(), taille_);
+        donnees_ = std::move(donnees);
+        capacite_ = capacite;
+    }
+
+    std::unique_ptr<char[]> donnees_;
+    std::size_t taille_ = 0;
+    std::size_t capacite_ = 0;
+};
+
+// The reaction elements of ecrireReaction, made by the threads that write
+// blocks of reactions side by side: the species of the positions' names are
+// those of EspecesDesPositions, the species of an inhibitor is found by the
+// address of its record, and the text of each reference is made once per
+// species.
+class RedacteurReactions {
+public:
+    RedacteurReactions(const std::vector<Reaction*>& reseau, const Absorption& absorption,
+                       const EspecesIndex& especes, const EspecesDesPositions& positions)
+        : reseau_(reseau), absorption_(absorption), especes_(especes), positions_(positions),
+          ecriture_(++ecritures_) {
+        const std::size_t nombre = especes.taille();
+        debutsIds_.resize(nombre + 1);
+        debutsInhibiteurs_.resize(nombre + 1);
+        for (std::size_t k = 0; k < nombre; ++k) {
+            debutsIds_[k] = ids_.size();
+            ids_ += especes.idDe(k);
+            debutsInhibiteurs_[k] = inhibiteurs_.size();
+            ajouterModificateur(inhibiteurs_, especes.idDe(k), SBO_INHIBITEUR);
+        }
+        debutsIds_[nombre] = ids_.size();
+        debutsInhibiteurs_[nombre] = inhibiteurs_.size();
+    }
+
+    // Appends the element of the reaction at position i, the numero-th
+    // reaction element of the list. Several threads may call it at once,
+    // each on its own text.
+    void ecrire(Tampon& texte, std::size_t i, int numero) const {
+        const Reaction& courante = *reseau_[i];
+        const std::vector<std::size_t>& absorbees = absorption_.absorbees[absorption_.classe[i]];
+        // The text is made in place, in room made first for the longest
+        // element the reaction can have.
+        const std::size_t borne =
+            256 + 128 * (courante.substrats.size() + courante.produits.size()) +
+            128 * (1 + absorbees.size()) +
+            (courante.inhibiteursA.size() + courante.inhibiteursB.size()) * LIGNE_MAX;
+        char* p = texte.place(borne);
+
+        p = copier(p, "<reaction id=\"re");
+        p = std::to_chars(p, p + 16, numero).ptr;
+        p = courante.reversible ? copier(p, "\" reversible=\"true\">\n")
+                                : copier(p, "\" reversible=\"false\">\n");
+        const std::uint32_t* especesNoms = &positions_.especes[positions_.debuts[i]];
+        const std::uint32_t enzyme = *especesNoms++;
+        p = copier(p, "<listOfReactants>\n");
+        for (std::size_t k = 0; k < courante.substrats.size(); ++k) {
+            p = reference(p, *especesNoms++);
+            p = k == 0 ? copier(p, "\" mainsubstract=\"true\">\n") : copier(p, "\">\n");
+            p = copier(p, "</speciesReference>\n");
+        }
+        p = copier(p, "</listOfReactants>\n<listOfProducts>\n");
+        for (std::size_t k = 0; k < courante.produits.size(); ++k) {
+            p = reference(p, *especesNoms++);
+            p = k == 0 ? copier(p, "\" mainproduct=\"true\">\n") : copier(p, "\">\n");
+            p = copier(p, "</speciesReference>\n");
+        }
+        p = copier(p, "</listOfProducts>\n<listOfModifiers>\n");
+        p = catalyseur(p, enzyme);
+
+        // The absorbed reactions add their enzyme when their EC number is new.
+        if (!absorbees.empty()) {
+            std::vector<std::string_view> numerosEC(1, courante.numeroEC);
+            std::unordered_set<std::string_view> dejaVus;
+            for (std::size_t k : absorbees) {
+                const std::string_view numero = reseau_[k]->numeroEC;
+                bool nouveau;
+                if (dejaVus.empty() && numerosEC.size() < 32) {
+                    nouveau = std::find(numerosEC.begin(), numerosEC.end(), numero) == numerosEC.end();
+                } else {
+                    if (dejaVus.empty()) dejaVus.insert(numerosEC.begin(), numerosEC.end());
+                    nouveau = dejaVus.insert(numero).second;
+                }
+                if (nouveau) {
+                    numerosEC.push_back(numero);
+                    p = catalyseur(p, positions_.especes[positions_.debuts[k]]);
+                }
+            }
+        }
+
+        // Each inhibitor name once, the second list first.
+        Fil& fil = fil_();
+        if (fil.marques.size() < especes_.taille()) fil.marques.resize(especes_.taille(), 0);
+        const std::uint64_t reaction = ++fil.reaction;
+        for (const ListeInhibiteurs* liste : {&courante.inhibiteursB, &courante.inhibiteursA}) {
+            for (const Inhibiteur& inhibiteur : *liste) {
+                const std::uint32_t k = especeInhibiteur(fil, inhibiteur);
+                if (fil.marques[k] == reaction) continue;
+                fil.marques[k] = reaction;
+                const std::size_t longueur = debutsInhibiteurs_[k + 1] - debutsInhibiteurs_[k];
+                std::memcpy(p, inhibiteurs_.data() + debutsInhibiteurs_[k], longueur);
+                p += longueur;
+            }
+        }
+        p = copier(p, "</listOfModifiers>\n</reaction>\n");
+        texte.finir(p);
+    }
+
+private:
+    // Room for a modifier line: an id is "s" and at most 10 digits.
+    static constexpr std::size_t LIGNE_MAX = 96;
+
+    template <std::size_t N>
+    static char* copier(char* p, const char (&litteral)[N]) {
+        std::memcpy(p, litteral, N - 1);
+        return p + N - 1;
+    }
+    char* reference(char* p, std::uint32_t k) const {
+        p = copier(p, "<speciesReference species=\"");
+        const std::size_t longueur = debutsIds_[k + 1] - debutsIds_[k];
+        std::memcpy(p, ids_.data() + debutsIds_[k], longueur);
+        return p + longueur;
+    }
+    char* catalyseur(char* p, std::uint32_t k) const {
+        p = reference(p, k);
+        p = copier(p, "\" sboTerm=\"");
+        const std::size_t longueur = std::char_traits<char>::length(SBO_CATALYSEUR);
+        std::memcpy(p, SBO_CATALYSEUR, longueur);
+        return copier(p + longueur, "\" />\n");
+    }
+
+    // Per thread: for each species, the last reaction that named it (the
+    // reaction number only grows, so marks left by an earlier writing never
+    // match), and the species of inhibitor records met, by address, each
+    // tagged with the writing it was found in: a record's address may be
+    // another record's in a later writing.
+    struct Fil {
+        struct Entree {
+            const Inhibiteur* inhibiteur = nullptr;
+            std::uint64_t ecriture = 0;
+            std::uint32_t espece = 0;
+        };
+        std::vector<std::uint64_t> marques;
+        std::uint64_t reaction = 0;
+        std::vector<Entree> inhibiteurs = std::vector<Entree>(std::size_t{1} << 14);
+    };
+    static Fil& fil_() {
+        thread_local Fil parFil;
+        return parFil;
+    }
+    std::uint32_t especeInhibiteur(Fil& fil, const Inhibiteur& inhibiteur) const {
+        const auto adresse = reinterpret_cast<std::uintptr_t>(&inhibiteur);
+        Fil::Entree& entree =
+            fil.inhibiteurs[static_cast<std::size_t>(melanger(adresse)) & (fil.inhibiteurs.size() - 1)];
+        if (entree.inhibiteur != &inhibiteur || entree.ecriture != ecriture_) {
+            entree = {&inhibiteur, ecriture_, static_cast<std::uint32_t>(especes_.indice(inhibiteur.nom))};
+        }
+        return entree.espece;
+    }
+
+    const std::vector<Reaction*>& reseau_;
+    const Absorption& absorption_;
+    const EspecesIndex& especes_;
+    const EspecesDesPositions& positions_;
+    std::string ids_;  // the species ids one after the other
+    std::vector<std::size_t> debutsIds_;
+    std::string inhibiteurs_;  // the inhibitor modifier line of each species
+    std::vector<std::size_t> debutsInhibiteurs_;
+    const std::uint64_t ecriture_;
+    static std::atomic<std::uint64_t> ecritures_;
+};
+
+std::atomic<std::uint64_t> RedacteurReactions::ecritures_{0};
 
 // The species list, in byte order of the names.
 std::string texteEspeces(const EspecesIndex& especeToId) {
@@ -924,7 +1078,7 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
     int compteur = 0;
     EspecesIndex especeToId(compteur);
     const std::vector<std::size_t> premieres = premieresListes(reseau);
-    enregistrerEspecesEnBlocs(reseau, premieres, especeToId);
+    const EspecesDesPositions especesPositions = enregistrerEspecesEnBlocs(reseau, premieres, especeToId);
     const Absorption absorption = absorptionEnParallele(reseau, premieres);
     const auto nombre = static_cast<std::size_t>(
         std::count(absorption.absorbee.begin(), absorption.absorbee.end(), 0));
@@ -941,28 +1095,23 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
     for (std::size_t i = 0; i < reseau.size(); ++i) {
         if (!absorption.absorbee[i]) positions.push_back(i);
     }
-    const EspecesDesListes especesListes(
-        especeToId, 2 * positions.size(), [&](std::size_t s) -> const ListeInhibiteurs& {
-            return listeDe(reseau, 2 * positions[s / 2] + s % 2);
-        });
+    const RedacteurReactions redacteur(reseau, absorption, especeToId, especesPositions);
     const std::size_t blocs = (positions.size() + REACTIONS_PAR_BLOC - 1) / REACTIONS_PAR_BLOC;
-    std::vector<std::string> textes(blocs);
+    std::vector<Tampon> textes(blocs);
     return ecrireFichier(fichier, [&](std::ofstream& sortie) {
         sortie << entete << compartiments << especes << "<listOfReactions>\n";
         traiterEnOrdre(
             blocs,
             [&](std::size_t k) {
-                EspecesFil especesFil(especeToId, especesListes);
                 const std::size_t debut = k * REACTIONS_PAR_BLOC;
                 const std::size_t fin = std::min(positions.size(), debut + REACTIONS_PAR_BLOC);
                 for (std::size_t j = debut; j < fin; ++j) {
-                    ecrireReaction(textes[k], reseau, absorption, positions[j],
-                                   compteur + static_cast<int>(j) + 1, especesFil);
+                    redacteur.ecrire(textes[k], positions[j], compteur + static_cast<int>(j) + 1);
                 }
             },
             [&](std::size_t k) {
                 sortie.write(textes[k].data(), static_cast<std::streamsize>(textes[k].size()));
-                std::string().swap(textes[k]);
+                textes[k].liberer();
             });
         sortie << "</listOfReactions>\n</model>\n</sbml>\n";
     });
