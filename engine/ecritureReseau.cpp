@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <system_error>
 #include <atomic>
 #include <charconv>
 #include <cstring>
@@ -208,7 +209,7 @@ bool memesNomsEnOrdre(const ListeInhibiteurs& a, const ListeInhibiteurs& b) {
     if (a.size() != b.size()) return false;
     if (a.partage(b)) return true;
     for (std::size_t k = 0; k < a.size(); ++k) {
-        if (a[k].nom != b[k].nom) return false;
+        if (&a[k] != &b[k] && a[k].nom != b[k].nom) return false;
     }
     return true;
 }
@@ -347,115 +348,6 @@ std::vector<std::size_t> premieresListes(const std::vector<Reaction*>& reseau) {
                            [&](std::size_t s) -> const ListeInhibiteurs& { return listeDe(reseau, s); });
 }
 
-// Hash of the substrate and product names, each side as a multiset (a sum,
-// which the order of the names does not change), and of the lengths of the
-// two inhibitor lists.
-std::uint64_t hacherCellule(const Reaction& reaction) {
-    const auto cote = [](const std::vector<std::string>& noms) {
-        std::uint64_t somme = noms.size();
-        for (const std::string& nom : noms) somme += melanger(std::hash<std::string_view>()(nom));
-        return somme;
-    };
-    std::uint64_t h = melanger(cote(reaction.substrats));
-    h = melanger(h * 0x9E3779B97F4A7C15ULL + cote(reaction.produits));
-    return melanger(h ^ (reaction.inhibiteursA.size() * 0xff51afd7ed558ccdULL) ^
-                    (reaction.inhibiteursB.size() << 32));
-}
-
-// calculerAbsorption with the work spread over several threads; the
-// premieres are those of premieresListes(reseau). The same classes come out
-// and the same lists are sorted: the positions are grouped into cells of the
-// same metabolites and list lengths; the positions of cells of two or more
-// are compared, so that each list that one of them holds is sorted, once;
-// the classes are the compared positions of a cell with the same sorted
-// names.
-Absorption absorptionEnParallele(const std::vector<Reaction*>& reseau,
-                                 const std::vector<std::size_t>& premieres) {
-    const std::size_t n = reseau.size();
-    const std::vector<std::size_t> cellule = premiersEquivalents(
-        n, [&](std::size_t i) { return hacherCellule(*reseau[i]); },
-        [&](std::size_t j, std::size_t i) {
-            const Reaction& a = *reseau[j];
-            const Reaction& b = *reseau[i];
-            return a.inhibiteursA.size() == b.inhibiteursA.size() &&
-                   a.inhibiteursB.size() == b.inhibiteursB.size() && a.memeReaction(&b);
-        });
-    std::vector<std::size_t> effectifs(n, 0);
-    for (std::size_t i = 0; i < n; ++i) ++effectifs[cellule[i]];
-    const auto comparee = [&](std::size_t i) { return effectifs[cellule[i]] >= 2; };
-
-    // Each list that a compared position holds, sorted once, at its first
-    // slot, with the hash of its sorted names. Inhibitors of the same name
-    // stay in their order (see calculerAbsorption).
-    std::vector<char> aTrier(2 * n, 0);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!comparee(i)) continue;
-        aTrier[premieres[2 * i]] = 1;
-        aTrier[premieres[2 * i + 1]] = 1;
-    }
-    std::vector<std::size_t> listes;
-    for (std::size_t s = 0; s < 2 * n; ++s) {
-        if (aTrier[s]) listes.push_back(s);
-    }
-    std::vector<ListeInhibiteurs> triees(2 * n);
-    std::vector<std::uint64_t> hachages(2 * n, 0);
-    pourTranches(listes.size(), 64, [&](std::size_t debut, std::size_t fin) {
-        for (std::size_t k = debut; k < fin; ++k) {
-            const std::size_t s = listes[k];
-            ListeInhibiteurs liste = listeDe(reseau, s);
-            liste.trierParNomStable();
-            hachages[s] = hacherNoms(liste);
-            triees[s] = std::move(liste);
-        }
-    });
-    const auto triee = [&](std::size_t s) -> const ListeInhibiteurs& { return triees[premieres[s]]; };
-
-    const std::vector<std::size_t> premiere = premiersEquivalents(
-        n,
-        [&](std::size_t i) -> std::uint64_t {
-            if (!comparee(i)) return i;
-            return (cellule[i] * 0x9E3779B97F4A7C15ULL) ^ hachages[premieres[2 * i]] ^
-                   melanger(hachages[premieres[2 * i + 1]]);
-        },
-        [&](std::size_t j, std::size_t i) {
-            return comparee(i) && cellule[j] == cellule[i] &&
-                   memesNomsEnOrdre(triee(2 * j), triee(2 * i)) &&
-                   memesNomsEnOrdre(triee(2 * j + 1), triee(2 * i + 1));
-        });
-
-    Absorption resultat;
-    resultat.absorbee.assign(n, 0);
-    resultat.classe.assign(n, 0);
-    std::vector<std::size_t> premieresDesClasses;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (premiere[i] == i) {
-            resultat.classe[i] = resultat.absorbees.size();
-            resultat.absorbees.emplace_back();
-            premieresDesClasses.push_back(i);
-        } else {
-            resultat.absorbee[i] = 1;
-            resultat.classe[i] = resultat.classe[premiere[i]];
-            resultat.absorbees[resultat.classe[i]].push_back(i);
-        }
-    }
-
-    // The compared positions keep their sorted lists. All positions of a
-    // reaction are in one class, so that each reaction is changed by one
-    // thread only.
-    pourTranches(premieresDesClasses.size(), 1024, [&](std::size_t debut, std::size_t fin) {
-        const auto garderTriees = [&](std::size_t i) {
-            if (!comparee(i)) return;
-            reseau[i]->inhibiteursA = triee(2 * i);
-            reseau[i]->inhibiteursB = triee(2 * i + 1);
-        };
-        for (std::size_t c = debut; c < fin; ++c) {
-            garderTriees(premieresDesClasses[c]);
-            for (std::size_t i : resultat.absorbees[c]) garderTriees(i);
-        }
-    });
-    return resultat;
-}
-
 void ajouterModificateur(std::string& texte, const std::string& id, const char* sbo) {
     texte += "<speciesReference species=\"";
     texte += id;
@@ -494,15 +386,47 @@ class EspecesIndex {
 public:
     explicit EspecesIndex(int& compteur) : compteur_(compteur) {}
 
+    // A name with its hash, std::hash<std::string_view>.
+    struct NomHache {
+        const std::string* nom;
+        std::uint64_t hachage;
+    };
+
     // The species of the name, a new one when it has none.
     std::size_t enregistrer(const std::string& nom) {
-        const auto trouve = index_.find(std::string_view(nom));
-        if (trouve != index_.end()) return trouve->second;
+        const std::uint64_t hachage = hacher(nom);
+        const std::size_t s = place(nom, hachage);
+        if (index_[s].second != 0) return index_[s].second - 1;
         noms_.push_back(nom);
         ++compteur_;
-        index_.emplace(noms_.back(), ids_.size());
         ids_.push_back("s" + itos(compteur_));
+        index_[s] = {hachage, ids_.size()};
+        if (2 * ids_.size() > index_.size()) agrandir(index_.size() * 2);
         return ids_.size() - 1;
+    }
+    // Registers names that have no species yet, distinct, in their order;
+    // the copies are made on several threads.
+    void enregistrerNouveaux(const std::vector<NomHache>& nouveaux) {
+        const std::size_t avant = ids_.size();
+        const int premier = compteur_;
+        noms_.resize(avant + nouveaux.size());
+        ids_.resize(avant + nouveaux.size());
+        compteur_ += static_cast<int>(nouveaux.size());
+        pourTranches(nouveaux.size(), 1024, [&](std::size_t debut, std::size_t fin) {
+            for (std::size_t t = debut; t < fin; ++t) {
+                noms_[avant + t] = *nouveaux[t].nom;
+                ids_[avant + t] = "s" + itos(premier + static_cast<int>(t) + 1);
+            }
+        });
+        std::size_t capacite = index_.size();
+        while (2 * ids_.size() > capacite) capacite *= 2;
+        if (capacite != index_.size()) agrandir(capacite);
+        const std::size_t masque = index_.size() - 1;
+        for (std::size_t t = 0; t < nouveaux.size(); ++t) {
+            std::size_t s = static_cast<std::size_t>(melanger(nouveaux[t].hachage)) & masque;
+            while (index_[s].second != 0) s = (s + 1) & masque;
+            index_[s] = {nouveaux[t].hachage, avant + t + 1};
+        }
     }
     void enregistrer(const Reaction& reaction) {
         enregistrer(reaction.nomEnzyme);
@@ -560,15 +484,39 @@ public:
     std::size_t taille() const { return noms_.size(); }
 
     std::size_t indice(const std::string& nom) const {
-        const auto trouve = index_.find(std::string_view(nom));
-        if (trouve == index_.end()) throw std::out_of_range("espece inconnue: " + nom);
-        return trouve->second;
+        const std::size_t s = place(nom, hacher(nom));
+        if (index_[s].second == 0) throw std::out_of_range("espece inconnue: " + nom);
+        return index_[s].second - 1;
     }
 
 private:
+    static std::uint64_t hacher(std::string_view nom) { return std::hash<std::string_view>()(nom); }
+    // The slot of the name in the index, or the free slot where it would go.
+    std::size_t place(std::string_view nom, std::uint64_t hachage) const {
+        const std::size_t masque = index_.size() - 1;
+        for (std::size_t s = static_cast<std::size_t>(melanger(hachage)) & masque;; s = (s + 1) & masque) {
+            const auto& [h, k] = index_[s];
+            if (k == 0 || (h == hachage && noms_[k - 1] == nom)) return s;
+        }
+    }
+    void agrandir(std::size_t capacite) {
+        std::vector<std::pair<std::uint64_t, std::size_t>> index(capacite, {0, 0});
+        const std::size_t masque = capacite - 1;
+        for (const auto& entree : index_) {
+            if (entree.second == 0) continue;
+            std::size_t s = static_cast<std::size_t>(melanger(entree.first)) & masque;
+            while (index[s].second != 0) s = (s + 1) & masque;
+            index[s] = entree;
+        }
+        index_ = std::move(index);
+    }
+
     int& compteur_;
-    std::deque<std::string> noms_;  // a deque never moves them: the index views them
-    std::unordered_map<std::string_view, std::size_t> index_;
+    std::deque<std::string> noms_;
+    // Open addressing by hash: (hash, 1 + species), (0, 0) when free; never
+    // more than half full.
+    std::vector<std::pair<std::uint64_t, std::size_t>> index_ =
+        std::vector<std::pair<std::uint64_t, std::size_t>>(1024, {0, 0});
     std::vector<std::string> ids_;
     std::vector<std::uint64_t> marques_;  // for each species, the last reaction that wrote it
     std::uint64_t reaction_ = 0;
@@ -761,6 +709,45 @@ struct EspecesDesPositions {
     std::vector<std::uint32_t> especes;
 };
 
+// The distinct names of a block of reactions in the order in which they
+// first appear, each with its hash, found by hash in a table of their places.
+class NomsDuBloc {
+public:
+    using Nom = EspecesIndex::NomHache;
+
+    // The place of the name in the list, added when it is not there yet.
+    std::uint32_t ajouter(const std::string& nom) {
+        const std::uint64_t hachage = std::hash<std::string_view>()(nom);
+        if (2 * (liste_.size() + 1) > places_.size()) agrandir();
+        const std::size_t masque = places_.size() - 1;
+        for (std::size_t s = static_cast<std::size_t>(hachage) & masque;; s = (s + 1) & masque) {
+            if (places_[s] == 0) {
+                liste_.push_back({&nom, hachage});
+                places_[s] = static_cast<std::uint32_t>(liste_.size());
+                return places_[s] - 1;
+            }
+            const Nom& autre = liste_[places_[s] - 1];
+            if (autre.hachage == hachage && *autre.nom == nom) return places_[s] - 1;
+        }
+    }
+    std::vector<Nom> liste() && { return std::move(liste_); }
+
+private:
+    void agrandir() {
+        std::vector<std::uint32_t> places(std::max<std::size_t>(1024, 2 * places_.size()), 0);
+        const std::size_t masque = places.size() - 1;
+        for (std::size_t j = 0; j < liste_.size(); ++j) {
+            std::size_t s = static_cast<std::size_t>(liste_[j].hachage) & masque;
+            while (places[s] != 0) s = (s + 1) & masque;
+            places[s] = static_cast<std::uint32_t>(j + 1);
+        }
+        places_ = std::move(places);
+    }
+
+    std::vector<Nom> liste_;
+    std::vector<std::uint32_t> places_;  // 1 + place in the list, 0 when free
+};
+
 // enregistrerEspeces with the work spread over several threads: each block of
 // reactions lists its names in the order in which they first appear in it
 // (a list's names where the list first appears in the network, as
@@ -771,65 +758,326 @@ EspecesDesPositions enregistrerEspecesEnBlocs(const std::vector<Reaction*>& rese
                                               const std::vector<std::size_t>& premieres,
                                               EspecesIndex& especes) {
     const std::size_t n = reseau.size();
+    const std::size_t tranche = std::max<std::size_t>(1024, (n + 63) / 64);
+    const std::size_t blocs = (n + tranche - 1) / tranche;
+    const auto finBloc = [&](std::size_t k) { return std::min(n, (k + 1) * tranche); };
+
+    // Where the names of each position start: within its block, then past
+    // the blocks before it.
     EspecesDesPositions resultat;
     resultat.debuts.resize(n + 1);
-    std::size_t total = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        resultat.debuts[i] = total;
-        total += 1 + reseau[i]->substrats.size() + reseau[i]->produits.size();
-    }
-    resultat.debuts[n] = total;
-    resultat.especes.resize(total);
+    std::vector<std::size_t> debutsBlocs(blocs + 1, 0);
+    pourTranches(blocs, 1, [&](std::size_t k, std::size_t) {
+        std::size_t total = 0;
+        for (std::size_t i = k * tranche; i < finBloc(k); ++i) {
+            resultat.debuts[i] = total;
+            total += 1 + reseau[i]->substrats.size() + reseau[i]->produits.size();
+        }
+        debutsBlocs[k + 1] = total;
+    });
+    for (std::size_t k = 0; k < blocs; ++k) debutsBlocs[k + 1] += debutsBlocs[k];
+    resultat.debuts[n] = debutsBlocs[blocs];
+    resultat.especes.resize(debutsBlocs[blocs]);
 
-    // Few blocks: the registration in order goes through each block's names.
-    const std::size_t tranche = std::max<std::size_t>(1024, (n + 31) / 32);
-    const std::size_t blocs = (n + tranche - 1) / tranche;
-    std::vector<std::vector<const std::string*>> noms(blocs);
-    traiterEnOrdre(
-        blocs,
-        [&](std::size_t k) {
-            // The place of each name in the block's list: the positions'
-            // names hold it until the block is registered.
-            std::unordered_map<std::string_view, std::uint32_t> vus;
-            std::vector<const std::string*>& nouveaux = noms[k];
-            const auto ajouter = [&](const std::string& nom) {
-                const auto place = vus.try_emplace(nom, static_cast<std::uint32_t>(nouveaux.size()));
-                if (place.second) nouveaux.push_back(&nom);
-                return place.first->second;
-            };
-            // The lists share their inhibitor records: a record met before
-            // in the block has its name there already.
-            std::vector<const Inhibiteur*> recents(std::size_t{1} << 12, nullptr);
-            const auto ajouterInhibiteur = [&](const Inhibiteur& inhibiteur) {
-                const Inhibiteur*& recent = recents[static_cast<std::size_t>(melanger(
-                                                        reinterpret_cast<std::uintptr_t>(&inhibiteur))) &
-                                                    (recents.size() - 1)];
-                if (recent == &inhibiteur) return;
-                recent = &inhibiteur;
-                ajouter(inhibiteur.nom);
-            };
-            for (std::size_t i = k * tranche; i < std::min(n, (k + 1) * tranche); ++i) {
-                const Reaction& reaction = *reseau[i];
-                std::uint32_t* especesNoms = &resultat.especes[resultat.debuts[i]];
-                *especesNoms++ = ajouter(reaction.nomEnzyme);
-                for (const std::string& nom : reaction.substrats) *especesNoms++ = ajouter(nom);
-                for (const std::string& nom : reaction.produits) *especesNoms++ = ajouter(nom);
-                for (const std::size_t s : {2 * i, 2 * i + 1}) {
-                    if (premieres[s] != s) continue;
-                    for (const Inhibiteur& inhibiteur : listeDe(reseau, s)) ajouterInhibiteur(inhibiteur);
+    // Each block lists its names in the order in which they first appear in
+    // it, each with its hash, and gives the positions' names their place in
+    // that list.
+    using Nom = NomsDuBloc::Nom;
+    std::vector<std::vector<Nom>> noms(blocs);
+    pourTranches(blocs, 1, [&](std::size_t k, std::size_t) {
+        NomsDuBloc vus;
+        const auto ajouter = [&](const std::string& nom) { return vus.ajouter(nom); };
+        // The lists share their inhibitor records: a record met before in
+        // the block has its name there already.
+        std::vector<const Inhibiteur*> recents(std::size_t{1} << 15, nullptr);
+        const auto ajouterInhibiteur = [&](const Inhibiteur& inhibiteur) {
+            const Inhibiteur*& recent =
+                recents[static_cast<std::size_t>(melanger(reinterpret_cast<std::uintptr_t>(&inhibiteur))) &
+                        (recents.size() - 1)];
+            if (recent == &inhibiteur) return;
+            recent = &inhibiteur;
+            ajouter(inhibiteur.nom);
+        };
+        for (std::size_t i = k * tranche; i < finBloc(k); ++i) {
+            const Reaction& reaction = *reseau[i];
+            resultat.debuts[i] += debutsBlocs[k];
+            std::uint32_t* especesNoms = &resultat.especes[resultat.debuts[i]];
+            *especesNoms++ = ajouter(reaction.nomEnzyme);
+            for (const std::string& nom : reaction.substrats) *especesNoms++ = ajouter(nom);
+            for (const std::string& nom : reaction.produits) *especesNoms++ = ajouter(nom);
+            for (const std::size_t s : {2 * i, 2 * i + 1}) {
+                if (premieres[s] != s) continue;
+                for (const Inhibiteur& inhibiteur : listeDe(reseau, s)) ajouterInhibiteur(inhibiteur);
+            }
+        }
+        noms[k] = std::move(vus).liste();
+    });
+
+    // Where each name of a block's list first appears in the network: the
+    // names are shared out among parts by their hash, each part going
+    // through its names block after block.
+    constexpr unsigned BITS = 6;
+    constexpr std::size_t PARTS = std::size_t{1} << BITS;
+    const auto part = [](std::uint64_t hachage) {
+        return static_cast<std::size_t>(melanger(hachage) >> (64 - BITS));
+    };
+    std::vector<std::vector<std::uint32_t>> premiers(blocs);  // (block << 32 | place), or itself
+    std::vector<std::vector<std::uint32_t>> parParts(blocs);  // the places of each part, in order
+    std::vector<std::vector<std::uint32_t>> debutsParts(blocs);
+    pourTranches(blocs, 1, [&](std::size_t k, std::size_t) {
+        const std::vector<Nom>& liste = noms[k];
+        std::vector<std::uint32_t>& debuts = debutsParts[k];
+        debuts.assign(PARTS + 1, 0);
+        for (const Nom& nom : liste) ++debuts[part(nom.hachage) + 1];
+        for (std::size_t p = 0; p < PARTS; ++p) debuts[p + 1] += debuts[p];
+        std::vector<std::uint32_t> places(debuts.begin(), debuts.end() - 1);
+        parParts[k].resize(liste.size());
+        for (std::size_t j = 0; j < liste.size(); ++j) {
+            parParts[k][places[part(liste[j].hachage)]++] = static_cast<std::uint32_t>(j);
+        }
+    });
+    std::vector<std::vector<std::uint64_t>> premieres_(blocs);
+    for (std::size_t k = 0; k < blocs; ++k) premieres_[k].resize(noms[k].size());
+    pourTranches(PARTS, 1, [&](std::size_t p, std::size_t) {
+        std::size_t nombre = 0;
+        for (std::size_t k = 0; k < blocs; ++k) nombre += debutsParts[k][p + 1] - debutsParts[k][p];
+        std::size_t capacite = 16;
+        while (capacite < 2 * nombre) capacite *= 2;
+        const std::size_t masque = capacite - 1;
+        constexpr std::uint64_t LIBRE = ~std::uint64_t{0};
+        std::vector<std::uint64_t> table(capacite, LIBRE);  // (block << 32 | place) of first ones
+        for (std::size_t k = 0; k < blocs; ++k) {
+            for (std::uint32_t r = debutsParts[k][p]; r < debutsParts[k][p + 1]; ++r) {
+                const std::uint32_t j = parParts[k][r];
+                const Nom& nom = noms[k][j];
+                const std::uint64_t ici = (std::uint64_t{k} << 32) | j;
+                for (std::size_t s = static_cast<std::size_t>(nom.hachage) & masque;; s = (s + 1) & masque) {
+                    if (table[s] == LIBRE) {
+                        table[s] = ici;
+                        premieres_[k][j] = ici;
+                        break;
+                    }
+                    const Nom& autre = noms[table[s] >> 32][table[s] & 0xFFFFFFFFu];
+                    if (autre.hachage == nom.hachage && *autre.nom == *nom.nom) {
+                        premieres_[k][j] = table[s];
+                        break;
+                    }
                 }
             }
-        },
-        [&](std::size_t k) {
-            std::vector<std::uint32_t> globales(noms[k].size());
-            for (std::size_t j = 0; j < globales.size(); ++j) {
-                globales[j] = static_cast<std::uint32_t>(especes.enregistrer(*noms[k][j]));
-            }
-            std::vector<const std::string*>().swap(noms[k]);
-            const std::size_t debut = resultat.debuts[k * tranche];
-            const std::size_t fin = resultat.debuts[std::min(n, (k + 1) * tranche)];
-            for (std::size_t o = debut; o < fin; ++o) resultat.especes[o] = globales[resultat.especes[o]];
+        }
+    });
+
+    // The names new to the network get their species in order, the others
+    // that of their first appearance.
+    const auto nouveau = [&](std::size_t k, std::size_t j) {
+        return premieres_[k][j] == ((std::uint64_t{k} << 32) | j);
+    };
+    std::vector<Nom> nouveaux;
+    std::vector<std::vector<std::uint32_t>> globales(blocs);
+    const std::size_t avant = especes.taille();
+    for (std::size_t k = 0; k < blocs; ++k) {
+        globales[k].resize(noms[k].size());
+        for (std::size_t j = 0; j < noms[k].size(); ++j) {
+            if (!nouveau(k, j)) continue;
+            globales[k][j] = static_cast<std::uint32_t>(avant + nouveaux.size());
+            nouveaux.push_back(noms[k][j]);
+        }
+    }
+    especes.enregistrerNouveaux(nouveaux);
+    pourTranches(blocs, 1, [&](std::size_t k, std::size_t) {
+        for (std::size_t j = 0; j < noms[k].size(); ++j) {
+            const std::uint64_t premier = premieres_[k][j];
+            if (premier >> 32 != k) globales[k][j] = globales[premier >> 32][premier & 0xFFFFFFFFu];
+        }
+        // From the places in the block's list to the species.
+        for (std::size_t o = debutsBlocs[k]; o < debutsBlocs[k + 1]; ++o) {
+            resultat.especes[o] = globales[k][resultat.especes[o]];
+        }
+    });
+    return resultat;
+}
+
+// The species of inhibitor records: a record's name is looked up once per
+// thread, then the record is found by its address. The records must not
+// change while the object lives.
+class EspecesInhibiteurs {
+public:
+    explicit EspecesInhibiteurs(const EspecesIndex& especes) : especes_(especes), marque_(++marques_) {}
+
+    std::uint32_t espece(const Inhibiteur& inhibiteur) const {
+        std::vector<Entree>& cache = cache_();
+        Entree& entree = cache[static_cast<std::size_t>(melanger(reinterpret_cast<std::uintptr_t>(&inhibiteur))) &
+                               (cache.size() - 1)];
+        if (entree.inhibiteur != &inhibiteur || entree.marque != marque_) {
+            entree = {&inhibiteur, marque_, static_cast<std::uint32_t>(especes_.indice(inhibiteur.nom))};
+        }
+        return entree.espece;
+    }
+
+private:
+    // Per thread, shared by the objects one after the other: each entry
+    // tells the object that made it, as a record's address may be another
+    // record's for a later object.
+    struct Entree {
+        const Inhibiteur* inhibiteur = nullptr;
+        std::uint64_t marque = 0;
+        std::uint32_t espece = 0;
+    };
+    static std::vector<Entree>& cache_() {
+        thread_local std::vector<Entree> cache(std::size_t{1} << 14);
+        return cache;
+    }
+
+    const EspecesIndex& especes_;
+    const std::uint64_t marque_;
+    static std::atomic<std::uint64_t> marques_;
+};
+
+std::atomic<std::uint64_t> EspecesInhibiteurs::marques_{0};
+
+// Hash of the species of the substrates and of the products, each side as a
+// multiset (a sum, which the order of the names does not change), and of the
+// lengths of the two inhibitor lists; `especes` are the species of the
+// position's names (EspecesDesPositions).
+std::uint64_t hacherCellule(const Reaction& reaction, const std::uint32_t* especes) {
+    const auto cote = [&especes](std::size_t nombre) {
+        std::uint64_t somme = nombre;
+        for (std::size_t k = 0; k < nombre; ++k) somme += melanger(*especes++ + std::uint64_t{1});
+        return somme;
+    };
+    ++especes;  // the enzyme
+    std::uint64_t h = melanger(cote(reaction.substrats.size()));
+    h = melanger(h * 0x9E3779B97F4A7C15ULL + cote(reaction.produits.size()));
+    return melanger(h ^ (reaction.inhibiteursA.size() * 0xff51afd7ed558ccdULL) ^
+                    (reaction.inhibiteursB.size() << 32));
+}
+
+// The same species as a multiset in both arrays of `nombre`.
+bool memesEspeces(const std::uint32_t* a, const std::uint32_t* b, std::size_t nombre) {
+    if (std::equal(a, a + nombre, b)) return true;
+    std::vector<std::uint32_t> x(a, a + nombre), y(b, b + nombre);
+    std::sort(x.begin(), x.end());
+    std::sort(y.begin(), y.end());
+    return x == y;
+}
+
+// Same substrate names and same product names, each side as a multiset, as
+// Reaction::memeReaction tells, from the species of the positions' names.
+bool memesMetabolites(const Reaction& a, const std::uint32_t* especesA, const Reaction& b,
+                      const std::uint32_t* especesB) {
+    const std::size_t substrats = a.substrats.size();
+    const std::size_t produits = a.produits.size();
+    return substrats == b.substrats.size() && produits == b.produits.size() &&
+           memesEspeces(especesA + 1, especesB + 1, substrats) &&
+           memesEspeces(especesA + 1 + substrats, especesB + 1 + substrats, produits);
+}
+
+// Hash of the names of a list, in list order, from their species.
+std::uint64_t hacherEspeces(const ListeInhibiteurs& liste, const EspecesInhibiteurs& especes) {
+    std::uint64_t h = 1469598103934665603ULL ^ liste.size();
+    for (const Inhibiteur& inhibiteur : liste) {
+        h = (h ^ melanger(especes.espece(inhibiteur))) * 0xff51afd7ed558ccdULL;
+        h ^= h >> 29;
+    }
+    return h;
+}
+
+// calculerAbsorption with the work spread over several threads; the
+// premieres are those of premieresListes(reseau). The same classes come out
+// and the same lists are sorted: the positions are grouped into cells of the
+// same metabolites and list lengths; the positions of cells of two or more
+// are compared, so that each list that one of them holds is sorted, once;
+// the classes are the compared positions of a cell with the same sorted
+// names. The names are hashed by their species, from `positions` and
+// `especesInhibiteurs`.
+Absorption absorptionEnParallele(const std::vector<Reaction*>& reseau,
+                                 const std::vector<std::size_t>& premieres,
+                                 const EspecesDesPositions& positions,
+                                 const EspecesInhibiteurs& especesInhibiteurs) {
+    const std::size_t n = reseau.size();
+    const std::vector<std::size_t> cellule = premiersEquivalents(
+        n, [&](std::size_t i) { return hacherCellule(*reseau[i], &positions.especes[positions.debuts[i]]); },
+        [&](std::size_t j, std::size_t i) {
+            const Reaction& a = *reseau[j];
+            const Reaction& b = *reseau[i];
+            return a.inhibiteursA.size() == b.inhibiteursA.size() &&
+                   a.inhibiteursB.size() == b.inhibiteursB.size() &&
+                   memesMetabolites(a, &positions.especes[positions.debuts[j]], b,
+                                    &positions.especes[positions.debuts[i]]);
         });
+    std::vector<std::size_t> effectifs(n, 0);
+    for (std::size_t i = 0; i < n; ++i) ++effectifs[cellule[i]];
+    const auto comparee = [&](std::size_t i) { return effectifs[cellule[i]] >= 2; };
+
+    // Each list that a compared position holds, sorted once, at its first
+    // slot, with the hash of its sorted names. Inhibitors of the same name
+    // stay in their order (see calculerAbsorption).
+    std::vector<char> aTrier(2 * n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!comparee(i)) continue;
+        aTrier[premieres[2 * i]] = 1;
+        aTrier[premieres[2 * i + 1]] = 1;
+    }
+    std::vector<std::size_t> listes;
+    for (std::size_t s = 0; s < 2 * n; ++s) {
+        if (aTrier[s]) listes.push_back(s);
+    }
+    std::vector<ListeInhibiteurs> triees(2 * n);
+    std::vector<std::uint64_t> hachages(2 * n, 0);
+    pourTranches(listes.size(), 64, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t k = debut; k < fin; ++k) {
+            const std::size_t s = listes[k];
+            ListeInhibiteurs liste = listeDe(reseau, s);
+            liste.trierParNomStable();
+            hachages[s] = hacherEspeces(liste, especesInhibiteurs);
+            triees[s] = std::move(liste);
+        }
+    });
+    const auto triee = [&](std::size_t s) -> const ListeInhibiteurs& { return triees[premieres[s]]; };
+
+    const std::vector<std::size_t> premiere = premiersEquivalents(
+        n,
+        [&](std::size_t i) -> std::uint64_t {
+            if (!comparee(i)) return i;
+            return (cellule[i] * 0x9E3779B97F4A7C15ULL) ^ hachages[premieres[2 * i]] ^
+                   melanger(hachages[premieres[2 * i + 1]]);
+        },
+        [&](std::size_t j, std::size_t i) {
+            return comparee(i) && cellule[j] == cellule[i] &&
+                   memesNomsEnOrdre(triee(2 * j), triee(2 * i)) &&
+                   memesNomsEnOrdre(triee(2 * j + 1), triee(2 * i + 1));
+        });
+
+    Absorption resultat;
+    resultat.absorbee.assign(n, 0);
+    resultat.classe.assign(n, 0);
+    std::vector<std::size_t> premieresDesClasses;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (premiere[i] == i) {
+            resultat.classe[i] = resultat.absorbees.size();
+            resultat.absorbees.emplace_back();
+            premieresDesClasses.push_back(i);
+        } else {
+            resultat.absorbee[i] = 1;
+            resultat.classe[i] = resultat.classe[premiere[i]];
+            resultat.absorbees[resultat.classe[i]].push_back(i);
+        }
+    }
+
+    // The compared positions keep their sorted lists. All positions of a
+    // reaction are in one class, so that each reaction is changed by one
+    // thread only.
+    pourTranches(premieresDesClasses.size(), 1024, [&](std::size_t debut, std::size_t fin) {
+        const auto garderTriees = [&](std::size_t i) {
+            if (!comparee(i)) return;
+            reseau[i]->inhibiteursA = triee(2 * i);
+            reseau[i]->inhibiteursB = triee(2 * i + 1);
+        };
+        for (std::size_t c = debut; c < fin; ++c) {
+            garderTriees(premieresDesClasses[c]);
+            for (std::size_t i : resultat.absorbees[c]) garderTriees(i);
+        }
+    });
     return resultat;
 }
 
@@ -872,9 +1120,10 @@ private:
 class RedacteurReactions {
 public:
     RedacteurReactions(const std::vector<Reaction*>& reseau, const Absorption& absorption,
-                       const EspecesIndex& especes, const EspecesDesPositions& positions)
+                       const EspecesIndex& especes, const EspecesDesPositions& positions,
+                       const EspecesInhibiteurs& especesInhibiteurs)
         : reseau_(reseau), absorption_(absorption), especes_(especes), positions_(positions),
-          ecriture_(++ecritures_) {
+          especesInhibiteurs_(especesInhibiteurs) {
         const std::size_t nombre = especes.taille();
         debutsIds_.resize(nombre + 1);
         debutsInhibiteurs_.resize(nombre + 1);
@@ -949,7 +1198,7 @@ public:
         const std::uint64_t reaction = ++fil.reaction;
         for (const ListeInhibiteurs* liste : {&courante.inhibiteursB, &courante.inhibiteursA}) {
             for (const Inhibiteur& inhibiteur : *liste) {
-                const std::uint32_t k = especeInhibiteur(fil, inhibiteur);
+                const std::uint32_t k = especesInhibiteurs_.espece(inhibiteur);
                 if (fil.marques[k] == reaction) continue;
                 fil.marques[k] = reaction;
                 const std::size_t longueur = debutsInhibiteurs_[k + 1] - debutsInhibiteurs_[k];
@@ -984,48 +1233,28 @@ private:
         return copier(p + longueur, "\" />\n");
     }
 
-    // Per thread: for each species, the last reaction that named it (the
+    // Per thread: for each species, the last reaction that named it. The
     // reaction number only grows, so marks left by an earlier writing never
-    // match), and the species of inhibitor records met, by address, each
-    // tagged with the writing it was found in: a record's address may be
-    // another record's in a later writing.
+    // match.
     struct Fil {
-        struct Entree {
-            const Inhibiteur* inhibiteur = nullptr;
-            std::uint64_t ecriture = 0;
-            std::uint32_t espece = 0;
-        };
         std::vector<std::uint64_t> marques;
         std::uint64_t reaction = 0;
-        std::vector<Entree> inhibiteurs = std::vector<Entree>(std::size_t{1} << 14);
     };
     static Fil& fil_() {
         thread_local Fil parFil;
         return parFil;
-    }
-    std::uint32_t especeInhibiteur(Fil& fil, const Inhibiteur& inhibiteur) const {
-        const auto adresse = reinterpret_cast<std::uintptr_t>(&inhibiteur);
-        Fil::Entree& entree =
-            fil.inhibiteurs[static_cast<std::size_t>(melanger(adresse)) & (fil.inhibiteurs.size() - 1)];
-        if (entree.inhibiteur != &inhibiteur || entree.ecriture != ecriture_) {
-            entree = {&inhibiteur, ecriture_, static_cast<std::uint32_t>(especes_.indice(inhibiteur.nom))};
-        }
-        return entree.espece;
     }
 
     const std::vector<Reaction*>& reseau_;
     const Absorption& absorption_;
     const EspecesIndex& especes_;
     const EspecesDesPositions& positions_;
+    const EspecesInhibiteurs& especesInhibiteurs_;
     std::string ids_;  // the species ids one after the other
     std::vector<std::size_t> debutsIds_;
     std::string inhibiteurs_;  // the inhibitor modifier line of each species
     std::vector<std::size_t> debutsInhibiteurs_;
-    const std::uint64_t ecriture_;
-    static std::atomic<std::uint64_t> ecritures_;
 };
-
-std::atomic<std::uint64_t> RedacteurReactions::ecritures_{0};
 
 // The species list, in byte order of the names.
 std::string texteEspeces(const EspecesIndex& especeToId) {
@@ -1048,11 +1277,11 @@ std::string texteEspeces(const EspecesIndex& especeToId) {
     return especes;
 }
 
-// Creates or truncates the file and lets `ecrire` write into it. False, after
-// the message, when the file could not be written whole.
+// Lets `ecrire` write into `sortie`, opened on `fichier` (unless it could
+// not be), and closes it. False, after the message, when the file could not
+// be written whole.
 template <class Ecrire>
-bool ecrireFichier(const std::string& fichier, Ecrire&& ecrire) {
-    std::ofstream sortie(fichier, std::ios::out | std::ios::trunc);
+bool ecrireFichier(std::ofstream& sortie, const std::string& fichier, Ecrire&& ecrire) {
     if (sortie.is_open()) {
         ecrire(sortie);
         sortie.flush();
@@ -1062,6 +1291,52 @@ bool ecrireFichier(const std::string& fichier, Ecrire&& ecrire) {
     std::cerr << "Impossible d'ecrire dans le fichier " << fichier << std::endl;
     return false;
 }
+
+// Creates or truncates the file and lets `ecrire` write into it. False, after
+// the message, when the file could not be written whole.
+template <class Ecrire>
+bool ecrireFichier(const std::string& fichier, Ecrire&& ecrire) {
+    std::ofstream sortie(fichier, std::ios::out | std::ios::trunc);
+    return ecrireFichier(sortie, fichier, std::forward<Ecrire>(ecrire));
+}
+
+// Creates or truncates a file on a thread of the reserve while the caller
+// goes on: truncating a large file takes a while. The stream is had once the
+// opening is done; it is closed when the opening failed.
+class Ouverture {
+public:
+    explicit Ouverture(const std::string& fichier) : fichier_(fichier) {
+        try {
+            fil_ = std::make_unique<Fil>([this] { ouvrir(); });
+        } catch (const std::system_error&) {
+            ouvrir();
+        }
+    }
+    ~Ouverture() { attendre(); }
+    Ouverture(const Ouverture&) = delete;
+    Ouverture& operator=(const Ouverture&) = delete;
+
+    std::ofstream& attendre() {
+        if (fil_) {
+            fil_->join();
+            fil_.reset();
+        }
+        return sortie_;
+    }
+
+private:
+    void ouvrir() {
+        try {
+            sortie_.open(fichier_, std::ios::out | std::ios::trunc);
+        } catch (...) {
+            // Left closed: the writing reports the file.
+        }
+    }
+
+    const std::string fichier_;
+    std::ofstream sortie_;
+    std::unique_ptr<Fil> fil_;
+};
 
 // The reaction list is made and written in blocks of this many reactions:
 // the document of a large network is never held whole.
@@ -1075,16 +1350,26 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
     // first, and the console lines come out as lecture_xml prints them.
     const std::string entete = ecritureEntete_xml(fichier);
     const std::string compartiments = ecritureCompartiment_xml();
+    Ouverture ouverture(fichier);
     int compteur = 0;
     EspecesIndex especeToId(compteur);
     const std::vector<std::size_t> premieres = premieresListes(reseau);
     const EspecesDesPositions especesPositions = enregistrerEspecesEnBlocs(reseau, premieres, especeToId);
-    const Absorption absorption = absorptionEnParallele(reseau, premieres);
+    // The species list is made while the absorption goes on.
+    const EspecesInhibiteurs especesInhibiteurs(especeToId);
+    Absorption absorption;
+    std::string especes;
+    pourChaque(2, true, [&](std::size_t t) {
+        if (t == 0) {
+            absorption = absorptionEnParallele(reseau, premieres, especesPositions, especesInhibiteurs);
+        } else {
+            especes = texteEspeces(especeToId);
+        }
+    });
     const auto nombre = static_cast<std::size_t>(
         std::count(absorption.absorbee.begin(), absorption.absorbee.end(), 0));
 
     std::cout << "\n";
-    const std::string especes = texteEspeces(especeToId);
     std::cout << "Nombre de reactions ecrites: " << nombre << std::endl;
 
     // The reaction elements are made by several threads, a block of
@@ -1095,10 +1380,11 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
     for (std::size_t i = 0; i < reseau.size(); ++i) {
         if (!absorption.absorbee[i]) positions.push_back(i);
     }
-    const RedacteurReactions redacteur(reseau, absorption, especeToId, especesPositions);
+    const RedacteurReactions redacteur(reseau, absorption, especeToId, especesPositions,
+                                       especesInhibiteurs);
     const std::size_t blocs = (positions.size() + REACTIONS_PAR_BLOC - 1) / REACTIONS_PAR_BLOC;
     std::vector<Tampon> textes(blocs);
-    return ecrireFichier(fichier, [&](std::ofstream& sortie) {
+    return ecrireFichier(ouverture.attendre(), fichier, [&](std::ofstream& sortie) {
         sortie << entete << compartiments << especes << "<listOfReactions>\n";
         traiterEnOrdre(
             blocs,
