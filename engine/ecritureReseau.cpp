@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <atomic>
 #include <charconv>
@@ -1093,10 +1094,8 @@ public:
     void finir(const char* fin) { taille_ = static_cast<std::size_t>(fin - donnees_.get()); }
     const char* data() const { return donnees_.get(); }
     std::size_t size() const { return taille_; }
-    void liberer() {
-        donnees_.reset();
-        taille_ = capacite_ = 0;
-    }
+    // Empties the text, keeping its room.
+    void vider() { taille_ = 0; }
 
 private:
     void agrandir(std::size_t besoin) {
@@ -1384,11 +1383,22 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
                                        especesInhibiteurs);
     const std::size_t blocs = (positions.size() + REACTIONS_PAR_BLOC - 1) / REACTIONS_PAR_BLOC;
     std::vector<Tampon> textes(blocs);
+    // The texts written are emptied and made again for later blocks: their
+    // memory is reused instead of new pages being touched.
+    std::mutex verrouLibres;
+    std::vector<Tampon> libres;
     return ecrireFichier(ouverture.attendre(), fichier, [&](std::ofstream& sortie) {
         sortie << entete << compartiments << especes << "<listOfReactions>\n";
         traiterEnOrdre(
             blocs,
             [&](std::size_t k) {
+                {
+                    std::lock_guard<std::mutex> garde(verrouLibres);
+                    if (!libres.empty()) {
+                        textes[k] = std::move(libres.back());
+                        libres.pop_back();
+                    }
+                }
                 const std::size_t debut = k * REACTIONS_PAR_BLOC;
                 const std::size_t fin = std::min(positions.size(), debut + REACTIONS_PAR_BLOC);
                 for (std::size_t j = debut; j < fin; ++j) {
@@ -1397,7 +1407,9 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
             },
             [&](std::size_t k) {
                 sortie.write(textes[k].data(), static_cast<std::streamsize>(textes[k].size()));
-                textes[k].liberer();
+                textes[k].vider();
+                std::lock_guard<std::mutex> garde(verrouLibres);
+                libres.push_back(std::move(textes[k]));
             });
         sortie << "</listOfReactions>\n</model>\n</sbml>\n";
     });
