@@ -611,9 +611,30 @@ void ajouterReferences(std::string& texte, const std::vector<std::string>& noms,
     }
 }
 
-// The reaction list (ecritureReactions_xml) with the species ids of `especes`
-// and the absorption of the list, appended to `texte`. After each reaction
-// `vider(texte)` may pass the text on and empty it.
+// Calls f(k) for each absorbed position k, in order, whose EC number is
+// neither that of `courante` nor that of an absorbed position before it.
+template <class F>
+void pourNumerosECNouveaux(const Reaction& courante, const std::vector<Reaction*>& reseau,
+                           const std::vector<std::size_t>& absorbees, F f) {
+    if (absorbees.empty()) return;
+    std::vector<std::string_view> numerosEC(1, courante.numeroEC);
+    std::unordered_set<std::string_view> dejaVus;
+    for (std::size_t k : absorbees) {
+        const std::string_view numero = reseau[k]->numeroEC;
+        bool nouveau;
+        if (dejaVus.empty() && numerosEC.size() < 32) {
+            nouveau = std::find(numerosEC.begin(), numerosEC.end(), numero) == numerosEC.end();
+        } else {
+            if (dejaVus.empty()) dejaVus.insert(numerosEC.begin(), numerosEC.end());
+            nouveau = dejaVus.insert(numero).second;
+        }
+        if (nouveau) {
+            numerosEC.push_back(numero);
+            f(k);
+        }
+    }
+}
+
 // The element of the reaction at position i of the network, the numero-th
 // reaction element of the list.
 template <class Especes>
@@ -637,25 +658,9 @@ void ecrireReaction(std::string& texte, const std::vector<Reaction*>& reseau,
 
     // The absorbed reactions add their enzyme when their EC number is new.
     const std::vector<std::size_t>& absorbees = absorption.absorbees[absorption.classe[i]];
-    if (!absorbees.empty()) {
-        std::vector<std::string_view> numerosEC(1, courante->numeroEC);
-        std::unordered_set<std::string_view> dejaVus;
-        for (std::size_t k : absorbees) {
-            const Reaction* autre = reseau[k];
-            const std::string_view numero = autre->numeroEC;
-            bool nouveau;
-            if (dejaVus.empty() && numerosEC.size() < 32) {
-                nouveau = std::find(numerosEC.begin(), numerosEC.end(), numero) == numerosEC.end();
-            } else {
-                if (dejaVus.empty()) dejaVus.insert(numerosEC.begin(), numerosEC.end());
-                nouveau = dejaVus.insert(numero).second;
-            }
-            if (nouveau) {
-                numerosEC.push_back(numero);
-                ajouterModificateur(texte, especes.id(autre->nomEnzyme), SBO_CATALYSEUR);
-            }
-        }
-    }
+    pourNumerosECNouveaux(*courante, reseau, absorbees, [&](std::size_t k) {
+        ajouterModificateur(texte, especes.id(reseau[k]->nomEnzyme), SBO_CATALYSEUR);
+    });
 
     // Each inhibitor name once, the second list first.
     especes.nouvelleReaction();
@@ -1172,24 +1177,9 @@ public:
         p = catalyseur(p, enzyme);
 
         // The absorbed reactions add their enzyme when their EC number is new.
-        if (!absorbees.empty()) {
-            std::vector<std::string_view> numerosEC(1, courante.numeroEC);
-            std::unordered_set<std::string_view> dejaVus;
-            for (std::size_t k : absorbees) {
-                const std::string_view numero = reseau_[k]->numeroEC;
-                bool nouveau;
-                if (dejaVus.empty() && numerosEC.size() < 32) {
-                    nouveau = std::find(numerosEC.begin(), numerosEC.end(), numero) == numerosEC.end();
-                } else {
-                    if (dejaVus.empty()) dejaVus.insert(numerosEC.begin(), numerosEC.end());
-                    nouveau = dejaVus.insert(numero).second;
-                }
-                if (nouveau) {
-                    numerosEC.push_back(numero);
-                    p = catalyseur(p, positions_.especes[positions_.debuts[k]]);
-                }
-            }
-        }
+        pourNumerosECNouveaux(courante, reseau_, absorbees, [&](std::size_t k) {
+            p = catalyseur(p, positions_.especes[positions_.debuts[k]]);
+        });
 
         // Each inhibitor name once, the second list first.
         Fil& fil = fil_();
