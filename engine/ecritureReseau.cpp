@@ -1,6 +1,12 @@
 #include "ecritureReseau.h"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <atomic>
+#include <charconv>
+#include <cstring>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -204,7 +210,7 @@ bool memesNomsEnOrdre(const ListeInhibiteurs& a, const ListeInhibiteurs& b) {
     if (a.size() != b.size()) return false;
     if (a.partage(b)) return true;
     for (std::size_t k = 0; k < a.size(); ++k) {
-        if (a[k].nom != b[k].nom) return false;
+        if (&a[k] != &b[k] && a[k].nom != b[k].nom) return false;
     }
     return true;
 }
@@ -343,115 +349,6 @@ std::vector<std::size_t> premieresListes(const std::vector<Reaction*>& reseau) {
                            [&](std::size_t s) -> const ListeInhibiteurs& { return listeDe(reseau, s); });
 }
 
-// Hash of the substrate and product names, each side as a multiset (a sum,
-// which the order of the names does not change), and of the lengths of the
-// two inhibitor lists.
-std::uint64_t hacherCellule(const Reaction& reaction) {
-    const auto cote = [](const std::vector<std::string>& noms) {
-        std::uint64_t somme = noms.size();
-        for (const std::string& nom : noms) somme += melanger(std::hash<std::string_view>()(nom));
-        return somme;
-    };
-    std::uint64_t h = melanger(cote(reaction.substrats));
-    h = melanger(h * 0x9E3779B97F4A7C15ULL + cote(reaction.produits));
-    return melanger(h ^ (reaction.inhibiteursA.size() * 0xff51afd7ed558ccdULL) ^
-                    (reaction.inhibiteursB.size() << 32));
-}
-
-// calculerAbsorption with the work spread over several threads; the
-// premieres are those of premieresListes(reseau). The same classes come out
-// and the same lists are sorted: the positions are grouped into cells of the
-// same metabolites and list lengths; the positions of cells of two or more
-// are compared, so that each list that one of them holds is sorted, once;
-// the classes are the compared positions of a cell with the same sorted
-// names.
-Absorption absorptionEnParallele(const std::vector<Reaction*>& reseau,
-                                 const std::vector<std::size_t>& premieres) {
-    const std::size_t n = reseau.size();
-    const std::vector<std::size_t> cellule = premiersEquivalents(
-        n, [&](std::size_t i) { return hacherCellule(*reseau[i]); },
-        [&](std::size_t j, std::size_t i) {
-            const Reaction& a = *reseau[j];
-            const Reaction& b = *reseau[i];
-            return a.inhibiteursA.size() == b.inhibiteursA.size() &&
-                   a.inhibiteursB.size() == b.inhibiteursB.size() && a.memeReaction(&b);
-        });
-    std::vector<std::size_t> effectifs(n, 0);
-    for (std::size_t i = 0; i < n; ++i) ++effectifs[cellule[i]];
-    const auto comparee = [&](std::size_t i) { return effectifs[cellule[i]] >= 2; };
-
-    // Each list that a compared position holds, sorted once, at its first
-    // slot, with the hash of its sorted names. Inhibitors of the same name
-    // stay in their order (see calculerAbsorption).
-    std::vector<char> aTrier(2 * n, 0);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!comparee(i)) continue;
-        aTrier[premieres[2 * i]] = 1;
-        aTrier[premieres[2 * i + 1]] = 1;
-    }
-    std::vector<std::size_t> listes;
-    for (std::size_t s = 0; s < 2 * n; ++s) {
-        if (aTrier[s]) listes.push_back(s);
-    }
-    std::vector<ListeInhibiteurs> triees(2 * n);
-    std::vector<std::uint64_t> hachages(2 * n, 0);
-    pourTranches(listes.size(), 64, [&](std::size_t debut, std::size_t fin) {
-        for (std::size_t k = debut; k < fin; ++k) {
-            const std::size_t s = listes[k];
-            ListeInhibiteurs liste = listeDe(reseau, s);
-            liste.trierParNomStable();
-            hachages[s] = hacherNoms(liste);
-            triees[s] = std::move(liste);
-        }
-    });
-    const auto triee = [&](std::size_t s) -> const ListeInhibiteurs& { return triees[premieres[s]]; };
-
-    const std::vector<std::size_t> premiere = premiersEquivalents(
-        n,
-        [&](std::size_t i) -> std::uint64_t {
-            if (!comparee(i)) return i;
-            return (cellule[i] * 0x9E3779B97F4A7C15ULL) ^ hachages[premieres[2 * i]] ^
-                   melanger(hachages[premieres[2 * i + 1]]);
-        },
-        [&](std::size_t j, std::size_t i) {
-            return comparee(i) && cellule[j] == cellule[i] &&
-                   memesNomsEnOrdre(triee(2 * j), triee(2 * i)) &&
-                   memesNomsEnOrdre(triee(2 * j + 1), triee(2 * i + 1));
-        });
-
-    Absorption resultat;
-    resultat.absorbee.assign(n, 0);
-    resultat.classe.assign(n, 0);
-    std::vector<std::size_t> premieresDesClasses;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (premiere[i] == i) {
-            resultat.classe[i] = resultat.absorbees.size();
-            resultat.absorbees.emplace_back();
-            premieresDesClasses.push_back(i);
-        } else {
-            resultat.absorbee[i] = 1;
-            resultat.classe[i] = resultat.classe[premiere[i]];
-            resultat.absorbees[resultat.classe[i]].push_back(i);
-        }
-    }
-
-    // The compared positions keep their sorted lists. All positions of a
-    // reaction are in one class, so that each reaction is changed by one
-    // thread only.
-    pourTranches(premieresDesClasses.size(), 1024, [&](std::size_t debut, std::size_t fin) {
-        const auto garderTriees = [&](std::size_t i) {
-            if (!comparee(i)) return;
-            reseau[i]->inhibiteursA = triee(2 * i);
-            reseau[i]->inhibiteursB = triee(2 * i + 1);
-        };
-        for (std::size_t c = debut; c < fin; ++c) {
-            garderTriees(premieresDesClasses[c]);
-            for (std::size_t i : resultat.absorbees[c]) garderTriees(i);
-        }
-    });
-    return resultat;
-}
-
 void ajouterModificateur(std::string& texte, const std::string& id, const char* sbo) {
     texte += "<speciesReference species=\"";
     texte += id;
@@ -490,12 +387,47 @@ class EspecesIndex {
 public:
     explicit EspecesIndex(int& compteur) : compteur_(compteur) {}
 
-    void enregistrer(const std::string& nom) {
-        if (index_.find(std::string_view(nom)) != index_.end()) return;
+    // A name with its hash, std::hash<std::string_view>.
+    struct NomHache {
+        const std::string* nom;
+        std::uint64_t hachage;
+    };
+
+    // The species of the name, a new one when it has none.
+    std::size_t enregistrer(const std::string& nom) {
+        const std::uint64_t hachage = hacher(nom);
+        const std::size_t s = place(nom, hachage);
+        if (index_[s].second != 0) return index_[s].second - 1;
         noms_.push_back(nom);
         ++compteur_;
-        index_.emplace(noms_.back(), ids_.size());
         ids_.push_back("s" + itos(compteur_));
+        index_[s] = {hachage, ids_.size()};
+        if (2 * ids_.size() > index_.size()) agrandir(index_.size() * 2);
+        return ids_.size() - 1;
+    }
+    // Registers names that have no species yet, distinct, in their order;
+    // the copies are made on several threads.
+    void enregistrerNouveaux(const std::vector<NomHache>& nouveaux) {
+        const std::size_t avant = ids_.size();
+        const int premier = compteur_;
+        noms_.resize(avant + nouveaux.size());
+        ids_.resize(avant + nouveaux.size());
+        compteur_ += static_cast<int>(nouveaux.size());
+        pourTranches(nouveaux.size(), 1024, [&](std::size_t debut, std::size_t fin) {
+            for (std::size_t t = debut; t < fin; ++t) {
+                noms_[avant + t] = *nouveaux[t].nom;
+                ids_[avant + t] = "s" + itos(premier + static_cast<int>(t) + 1);
+            }
+        });
+        std::size_t capacite = index_.size();
+        while (2 * ids_.size() > capacite) capacite *= 2;
+        if (capacite != index_.size()) agrandir(capacite);
+        const std::size_t masque = index_.size() - 1;
+        for (std::size_t t = 0; t < nouveaux.size(); ++t) {
+            std::size_t s = static_cast<std::size_t>(melanger(nouveaux[t].hachage)) & masque;
+            while (index_[s].second != 0) s = (s + 1) & masque;
+            index_[s] = {nouveaux[t].hachage, avant + t + 1};
+        }
     }
     void enregistrer(const Reaction& reaction) {
         enregistrer(reaction.nomEnzyme);
@@ -552,16 +484,40 @@ public:
     const std::string& idDe(std::size_t k) const { return ids_[k]; }
     std::size_t taille() const { return noms_.size(); }
 
-private:
     std::size_t indice(const std::string& nom) const {
-        const auto trouve = index_.find(std::string_view(nom));
-        if (trouve == index_.end()) throw std::out_of_range("espece inconnue: " + nom);
-        return trouve->second;
+        const std::size_t s = place(nom, hacher(nom));
+        if (index_[s].second == 0) throw std::out_of_range("espece inconnue: " + nom);
+        return index_[s].second - 1;
+    }
+
+private:
+    static std::uint64_t hacher(std::string_view nom) { return std::hash<std::string_view>()(nom); }
+    // The slot of the name in the index, or the free slot where it would go.
+    std::size_t place(std::string_view nom, std::uint64_t hachage) const {
+        const std::size_t masque = index_.size() - 1;
+        for (std::size_t s = static_cast<std::size_t>(melanger(hachage)) & masque;; s = (s + 1) & masque) {
+            const auto& [h, k] = index_[s];
+            if (k == 0 || (h == hachage && noms_[k - 1] == nom)) return s;
+        }
+    }
+    void agrandir(std::size_t capacite) {
+        std::vector<std::pair<std::uint64_t, std::size_t>> index(capacite, {0, 0});
+        const std::size_t masque = capacite - 1;
+        for (const auto& entree : index_) {
+            if (entree.second == 0) continue;
+            std::size_t s = static_cast<std::size_t>(melanger(entree.first)) & masque;
+            while (index[s].second != 0) s = (s + 1) & masque;
+            index[s] = entree;
+        }
+        index_ = std::move(index);
     }
 
     int& compteur_;
-    std::deque<std::string> noms_;  // a deque never moves them: the index views them
-    std::unordered_map<std::string_view, std::size_t> index_;
+    std::deque<std::string> noms_;
+    // Open addressing by hash: (hash, 1 + species), (0, 0) when free; never
+    // more than half full.
+    std::vector<std::pair<std::uint64_t, std::size_t>> index_ =
+        std::vector<std::pair<std::uint64_t, std::size_t>>(1024, {0, 0});
     std::vector<std::string> ids_;
     std::vector<std::uint64_t> marques_;  // for each species, the last reaction that wrote it
     std::uint64_t reaction_ = 0;
@@ -571,96 +527,6 @@ private:
     std::unordered_map<const void*, std::pair<ListeInhibiteurs, std::vector<std::size_t>>> especesListes_;
     const std::vector<std::size_t> aucune_;
 };
-
-// The species of the inhibitors of the lists liste(s), s < nombre, each
-// list looked up once, side by side on several threads. Found by the list's
-// identity while the lists are unchanged; safe on any thread.
-class EspecesDesListes {
-public:
-    template <class Liste>
-    EspecesDesListes(const EspecesIndex& especes, std::size_t nombre, Liste liste) {
-        const std::vector<std::size_t> premieres = premieresListes(nombre, liste);
-        std::vector<std::size_t> listes;
-        for (std::size_t s = 0; s < nombre; ++s) {
-            if (premieres[s] == s) listes.push_back(s);
-        }
-        especes_.resize(listes.size());
-        std::vector<const void*> identites(listes.size());
-        pourTranches(listes.size(), 256, [&](std::size_t debut, std::size_t fin) {
-            for (std::size_t k = debut; k < fin; ++k) {
-                const ListeInhibiteurs& l = liste(listes[k]);
-                identites[k] = l.identite();
-                especes_[k] = especes.chercherEspeces(l);
-            }
-        });
-        std::size_t capacite = 16;
-        while (capacite < 2 * listes.size()) capacite *= 2;
-        table_.assign(capacite, {nullptr, 0});
-        for (std::size_t k = 0; k < listes.size(); ++k) {
-            if (identites[k] == nullptr) continue;  // the empty list
-            std::size_t s = place(identites[k]);
-            while (table_[s].first != nullptr) s = (s + 1) & (table_.size() - 1);
-            table_[s] = {identites[k], k};
-        }
-    }
-
-    const std::vector<std::size_t>& de(const ListeInhibiteurs& liste) const {
-        const void* identite = liste.identite();
-        if (identite == nullptr) return aucune_;
-        for (std::size_t s = place(identite);; s = (s + 1) & (table_.size() - 1)) {
-            if (table_[s].first == identite) return especes_[table_[s].second];
-            if (table_[s].first == nullptr) throw std::out_of_range("liste inconnue");
-        }
-    }
-
-private:
-    std::size_t place(const void* identite) const {
-        return static_cast<std::size_t>(melanger(reinterpret_cast<std::uintptr_t>(identite))) &
-               (table_.size() - 1);
-    }
-
-    std::vector<std::vector<std::size_t>> especes_;
-    std::vector<std::pair<const void*, std::size_t>> table_;  // open addressing by identity
-    const std::vector<std::size_t> aucune_;
-};
-
-// The species of an EspecesIndex as the threads that write reactions side by
-// side use them: read-only, with each thread's own record of the inhibitors
-// that its current reaction has named.
-class EspecesFil {
-public:
-    EspecesFil(const EspecesIndex& especes, const EspecesDesListes& listes)
-        : especes_(especes), listes_(listes), marques_(marques()) {
-        if (marques_.valeurs.size() < especes.taille()) marques_.valeurs.resize(especes.taille(), 0);
-    }
-    const std::string& id(const std::string& nom) const { return especes_.id(nom); }
-    void nouvelleReaction() { ++marques_.reaction; }
-    void ecrireInhibiteurs(std::string& texte, const ListeInhibiteurs& liste) {
-        for (std::size_t k : listes_.de(liste)) {
-            if (marques_.valeurs[k] == marques_.reaction) continue;
-            marques_.valeurs[k] = marques_.reaction;
-            ajouterModificateur(texte, especes_.idDe(k), SBO_INHIBITEUR);
-        }
-    }
-
-private:
-    // Per thread: for each species, the last reaction that named it. The
-    // reaction number only grows, so marks left by an earlier writing never
-    // match.
-    struct Marques {
-        std::vector<std::uint64_t> valeurs;
-        std::uint64_t reaction = 0;
-    };
-    static Marques& marques() {
-        thread_local Marques parFil;
-        return parFil;
-    }
-
-    const EspecesIndex& especes_;
-    const EspecesDesListes& listes_;
-    Marques& marques_;
-};
-
 
 }  // namespace
 
@@ -745,9 +611,30 @@ void ajouterReferences(std::string& texte, const std::vector<std::string>& noms,
     }
 }
 
-// The reaction list (ecritureReactions_xml) with the species ids of `especes`
-// and the absorption of the list, appended to `texte`. After each reaction
-// `vider(texte)` may pass the text on and empty it.
+// Calls f(k) for each absorbed position k, in order, whose EC number is
+// neither that of `courante` nor that of an absorbed position before it.
+template <class F>
+void pourNumerosECNouveaux(const Reaction& courante, const std::vector<Reaction*>& reseau,
+                           const std::vector<std::size_t>& absorbees, F f) {
+    if (absorbees.empty()) return;
+    std::vector<std::string_view> numerosEC(1, courante.numeroEC);
+    std::unordered_set<std::string_view> dejaVus;
+    for (std::size_t k : absorbees) {
+        const std::string_view numero = reseau[k]->numeroEC;
+        bool nouveau;
+        if (dejaVus.empty() && numerosEC.size() < 32) {
+            nouveau = std::find(numerosEC.begin(), numerosEC.end(), numero) == numerosEC.end();
+        } else {
+            if (dejaVus.empty()) dejaVus.insert(numerosEC.begin(), numerosEC.end());
+            nouveau = dejaVus.insert(numero).second;
+        }
+        if (nouveau) {
+            numerosEC.push_back(numero);
+            f(k);
+        }
+    }
+}
+
 // The element of the reaction at position i of the network, the numero-th
 // reaction element of the list.
 template <class Especes>
@@ -771,25 +658,9 @@ void ecrireReaction(std::string& texte, const std::vector<Reaction*>& reseau,
 
     // The absorbed reactions add their enzyme when their EC number is new.
     const std::vector<std::size_t>& absorbees = absorption.absorbees[absorption.classe[i]];
-    if (!absorbees.empty()) {
-        std::vector<std::string_view> numerosEC(1, courante->numeroEC);
-        std::unordered_set<std::string_view> dejaVus;
-        for (std::size_t k : absorbees) {
-            const Reaction* autre = reseau[k];
-            const std::string_view numero = autre->numeroEC;
-            bool nouveau;
-            if (dejaVus.empty() && numerosEC.size() < 32) {
-                nouveau = std::find(numerosEC.begin(), numerosEC.end(), numero) == numerosEC.end();
-            } else {
-                if (dejaVus.empty()) dejaVus.insert(numerosEC.begin(), numerosEC.end());
-                nouveau = dejaVus.insert(numero).second;
-            }
-            if (nouveau) {
-                numerosEC.push_back(numero);
-                ajouterModificateur(texte, especes.id(autre->nomEnzyme), SBO_CATALYSEUR);
-            }
-        }
-    }
+    pourNumerosECNouveaux(*courante, reseau, absorbees, [&](std::size_t k) {
+        ajouterModificateur(texte, especes.id(reseau[k]->nomEnzyme), SBO_CATALYSEUR);
+    });
 
     // Each inhibitor name once, the second list first.
     especes.nouvelleReaction();
@@ -836,42 +707,543 @@ void enregistrerEspeces(const std::vector<Reaction*>& reseau, EspecesIndex& espe
     for (const Reaction* reaction : reseau) especes.enregistrer(*reaction);
 }
 
+// The species of the enzyme, substrate and product names of each position
+// of a network: those of position i are especes[debuts[i]] (the enzyme),
+// then its substrates, then its products.
+struct EspecesDesPositions {
+    std::vector<std::size_t> debuts;  // one more than the positions
+    std::vector<std::uint32_t> especes;
+};
+
+// The distinct names of a block of reactions in the order in which they
+// first appear, each with its hash, found by hash in a table of their places.
+class NomsDuBloc {
+public:
+    using Nom = EspecesIndex::NomHache;
+
+    // The place of the name in the list, added when it is not there yet.
+    std::uint32_t ajouter(const std::string& nom) {
+        const std::uint64_t hachage = std::hash<std::string_view>()(nom);
+        if (2 * (liste_.size() + 1) > places_.size()) agrandir();
+        const std::size_t masque = places_.size() - 1;
+        for (std::size_t s = static_cast<std::size_t>(hachage) & masque;; s = (s + 1) & masque) {
+            if (places_[s] == 0) {
+                liste_.push_back({&nom, hachage});
+                places_[s] = static_cast<std::uint32_t>(liste_.size());
+                return places_[s] - 1;
+            }
+            const Nom& autre = liste_[places_[s] - 1];
+            if (autre.hachage == hachage && *autre.nom == nom) return places_[s] - 1;
+        }
+    }
+    std::vector<Nom> liste() && { return std::move(liste_); }
+
+private:
+    void agrandir() {
+        std::vector<std::uint32_t> places(std::max<std::size_t>(1024, 2 * places_.size()), 0);
+        const std::size_t masque = places.size() - 1;
+        for (std::size_t j = 0; j < liste_.size(); ++j) {
+            std::size_t s = static_cast<std::size_t>(liste_[j].hachage) & masque;
+            while (places[s] != 0) s = (s + 1) & masque;
+            places[s] = static_cast<std::uint32_t>(j + 1);
+        }
+        places_ = std::move(places);
+    }
+
+    std::vector<Nom> liste_;
+    std::vector<std::uint32_t> places_;  // 1 + place in the list, 0 when free
+};
+
 // enregistrerEspeces with the work spread over several threads: each block of
 // reactions lists its names in the order in which they first appear in it
 // (a list's names where the list first appears in the network, as
 // premieresListes gives it), and the blocks' lists are registered in block
-// order.
-void enregistrerEspecesEnBlocs(const std::vector<Reaction*>& reseau,
-                               const std::vector<std::size_t>& premieres, EspecesIndex& especes) {
+// order. Each name is hashed once for its block; the species of the names of
+// each position come out of the registration.
+EspecesDesPositions enregistrerEspecesEnBlocs(const std::vector<Reaction*>& reseau,
+                                              const std::vector<std::size_t>& premieres,
+                                              EspecesIndex& especes) {
     const std::size_t n = reseau.size();
-    // Few blocks: the registration in order goes through each block's names.
-    const std::size_t tranche = std::max<std::size_t>(1024, (n + 31) / 32);
+    const std::size_t tranche = std::max<std::size_t>(1024, (n + 63) / 64);
     const std::size_t blocs = (n + tranche - 1) / tranche;
-    std::vector<std::vector<const std::string*>> noms(blocs);
-    traiterEnOrdre(
-        blocs,
-        [&](std::size_t k) {
-            std::unordered_set<std::string_view> vus;
-            std::vector<const std::string*>& nouveaux = noms[k];
-            const auto ajouter = [&](const std::string& nom) {
-                if (vus.insert(nom).second) nouveaux.push_back(&nom);
-            };
-            for (std::size_t i = k * tranche; i < std::min(n, (k + 1) * tranche); ++i) {
-                const Reaction& reaction = *reseau[i];
-                ajouter(reaction.nomEnzyme);
-                for (const std::string& nom : reaction.substrats) ajouter(nom);
-                for (const std::string& nom : reaction.produits) ajouter(nom);
-                for (const std::size_t s : {2 * i, 2 * i + 1}) {
-                    if (premieres[s] != s) continue;
-                    for (const Inhibiteur& inhibiteur : listeDe(reseau, s)) ajouter(inhibiteur.nom);
+    const auto finBloc = [&](std::size_t k) { return std::min(n, (k + 1) * tranche); };
+
+    // Where the names of each position start: within its block, then past
+    // the blocks before it.
+    EspecesDesPositions resultat;
+    resultat.debuts.resize(n + 1);
+    std::vector<std::size_t> debutsBlocs(blocs + 1, 0);
+    pourTranches(blocs, 1, [&](std::size_t k, std::size_t) {
+        std::size_t total = 0;
+        for (std::size_t i = k * tranche; i < finBloc(k); ++i) {
+            resultat.debuts[i] = total;
+            total += 1 + reseau[i]->substrats.size() + reseau[i]->produits.size();
+        }
+        debutsBlocs[k + 1] = total;
+    });
+    for (std::size_t k = 0; k < blocs; ++k) debutsBlocs[k + 1] += debutsBlocs[k];
+    resultat.debuts[n] = debutsBlocs[blocs];
+    resultat.especes.resize(debutsBlocs[blocs]);
+
+    // Each block lists its names in the order in which they first appear in
+    // it, each with its hash, and gives the positions' names their place in
+    // that list.
+    using Nom = NomsDuBloc::Nom;
+    std::vector<std::vector<Nom>> noms(blocs);
+    pourTranches(blocs, 1, [&](std::size_t k, std::size_t) {
+        NomsDuBloc vus;
+        const auto ajouter = [&](const std::string& nom) { return vus.ajouter(nom); };
+        // The lists share their inhibitor records: a record met before in
+        // the block has its name there already.
+        std::vector<const Inhibiteur*> recents(std::size_t{1} << 15, nullptr);
+        const auto ajouterInhibiteur = [&](const Inhibiteur& inhibiteur) {
+            const Inhibiteur*& recent =
+                recents[static_cast<std::size_t>(melanger(reinterpret_cast<std::uintptr_t>(&inhibiteur))) &
+                        (recents.size() - 1)];
+            if (recent == &inhibiteur) return;
+            recent = &inhibiteur;
+            ajouter(inhibiteur.nom);
+        };
+        for (std::size_t i = k * tranche; i < finBloc(k); ++i) {
+            const Reaction& reaction = *reseau[i];
+            resultat.debuts[i] += debutsBlocs[k];
+            std::uint32_t* especesNoms = &resultat.especes[resultat.debuts[i]];
+            *especesNoms++ = ajouter(reaction.nomEnzyme);
+            for (const std::string& nom : reaction.substrats) *especesNoms++ = ajouter(nom);
+            for (const std::string& nom : reaction.produits) *especesNoms++ = ajouter(nom);
+            for (const std::size_t s : {2 * i, 2 * i + 1}) {
+                if (premieres[s] != s) continue;
+                for (const Inhibiteur& inhibiteur : listeDe(reseau, s)) ajouterInhibiteur(inhibiteur);
+            }
+        }
+        noms[k] = std::move(vus).liste();
+    });
+
+    // Where each name of a block's list first appears in the network: the
+    // names are shared out among parts by their hash, each part going
+    // through its names block after block.
+    constexpr unsigned BITS = 6;
+    constexpr std::size_t PARTS = std::size_t{1} << BITS;
+    const auto part = [](std::uint64_t hachage) {
+        return static_cast<std::size_t>(melanger(hachage) >> (64 - BITS));
+    };
+    std::vector<std::vector<std::uint32_t>> premiers(blocs);  // (block << 32 | place), or itself
+    std::vector<std::vector<std::uint32_t>> parParts(blocs);  // the places of each part, in order
+    std::vector<std::vector<std::uint32_t>> debutsParts(blocs);
+    pourTranches(blocs, 1, [&](std::size_t k, std::size_t) {
+        const std::vector<Nom>& liste = noms[k];
+        std::vector<std::uint32_t>& debuts = debutsParts[k];
+        debuts.assign(PARTS + 1, 0);
+        for (const Nom& nom : liste) ++debuts[part(nom.hachage) + 1];
+        for (std::size_t p = 0; p < PARTS; ++p) debuts[p + 1] += debuts[p];
+        std::vector<std::uint32_t> places(debuts.begin(), debuts.end() - 1);
+        parParts[k].resize(liste.size());
+        for (std::size_t j = 0; j < liste.size(); ++j) {
+            parParts[k][places[part(liste[j].hachage)]++] = static_cast<std::uint32_t>(j);
+        }
+    });
+    std::vector<std::vector<std::uint64_t>> premieres_(blocs);
+    for (std::size_t k = 0; k < blocs; ++k) premieres_[k].resize(noms[k].size());
+    pourTranches(PARTS, 1, [&](std::size_t p, std::size_t) {
+        std::size_t nombre = 0;
+        for (std::size_t k = 0; k < blocs; ++k) nombre += debutsParts[k][p + 1] - debutsParts[k][p];
+        std::size_t capacite = 16;
+        while (capacite < 2 * nombre) capacite *= 2;
+        const std::size_t masque = capacite - 1;
+        constexpr std::uint64_t LIBRE = ~std::uint64_t{0};
+        std::vector<std::uint64_t> table(capacite, LIBRE);  // (block << 32 | place) of first ones
+        for (std::size_t k = 0; k < blocs; ++k) {
+            for (std::uint32_t r = debutsParts[k][p]; r < debutsParts[k][p + 1]; ++r) {
+                const std::uint32_t j = parParts[k][r];
+                const Nom& nom = noms[k][j];
+                const std::uint64_t ici = (std::uint64_t{k} << 32) | j;
+                for (std::size_t s = static_cast<std::size_t>(nom.hachage) & masque;; s = (s + 1) & masque) {
+                    if (table[s] == LIBRE) {
+                        table[s] = ici;
+                        premieres_[k][j] = ici;
+                        break;
+                    }
+                    const Nom& autre = noms[table[s] >> 32][table[s] & 0xFFFFFFFFu];
+                    if (autre.hachage == nom.hachage && *autre.nom == *nom.nom) {
+                        premieres_[k][j] = table[s];
+                        break;
+                    }
                 }
             }
-        },
-        [&](std::size_t k) {
-            for (const std::string* nom : noms[k]) especes.enregistrer(*nom);
-            std::vector<const std::string*>().swap(noms[k]);
-        });
+        }
+    });
+
+    // The names new to the network get their species in order, the others
+    // that of their first appearance.
+    const auto nouveau = [&](std::size_t k, std::size_t j) {
+        return premieres_[k][j] == ((std::uint64_t{k} << 32) | j);
+    };
+    std::vector<Nom> nouveaux;
+    std::vector<std::vector<std::uint32_t>> globales(blocs);
+    const std::size_t avant = especes.taille();
+    for (std::size_t k = 0; k < blocs; ++k) {
+        globales[k].resize(noms[k].size());
+        for (std::size_t j = 0; j < noms[k].size(); ++j) {
+            if (!nouveau(k, j)) continue;
+            globales[k][j] = static_cast<std::uint32_t>(avant + nouveaux.size());
+            nouveaux.push_back(noms[k][j]);
+        }
+    }
+    especes.enregistrerNouveaux(nouveaux);
+    pourTranches(blocs, 1, [&](std::size_t k, std::size_t) {
+        for (std::size_t j = 0; j < noms[k].size(); ++j) {
+            const std::uint64_t premier = premieres_[k][j];
+            if (premier >> 32 != k) globales[k][j] = globales[premier >> 32][premier & 0xFFFFFFFFu];
+        }
+        // From the places in the block's list to the species.
+        for (std::size_t o = debutsBlocs[k]; o < debutsBlocs[k + 1]; ++o) {
+            resultat.especes[o] = globales[k][resultat.especes[o]];
+        }
+    });
+    return resultat;
 }
+
+// The species of inhibitor records: a record's name is looked up once per
+// thread, then the record is found by its address. The records must not
+// change while the object lives.
+class EspecesInhibiteurs {
+public:
+    explicit EspecesInhibiteurs(const EspecesIndex& especes) : especes_(especes), marque_(++marques_) {}
+
+    std::uint32_t espece(const Inhibiteur& inhibiteur) const {
+        std::vector<Entree>& cache = cache_();
+        Entree& entree = cache[static_cast<std::size_t>(melanger(reinterpret_cast<std::uintptr_t>(&inhibiteur))) &
+                               (cache.size() - 1)];
+        if (entree.inhibiteur != &inhibiteur || entree.marque != marque_) {
+            entree = {&inhibiteur, marque_, static_cast<std::uint32_t>(especes_.indice(inhibiteur.nom))};
+        }
+        return entree.espece;
+    }
+
+private:
+    // Per thread, shared by the objects one after the other: each entry
+    // tells the object that made it, as a record's address may be another
+    // record's for a later object.
+    struct Entree {
+        const Inhibiteur* inhibiteur = nullptr;
+        std::uint64_t marque = 0;
+        std::uint32_t espece = 0;
+    };
+    static std::vector<Entree>& cache_() {
+        thread_local std::vector<Entree> cache(std::size_t{1} << 14);
+        return cache;
+    }
+
+    const EspecesIndex& especes_;
+    const std::uint64_t marque_;
+    static std::atomic<std::uint64_t> marques_;
+};
+
+std::atomic<std::uint64_t> EspecesInhibiteurs::marques_{0};
+
+// Hash of the species of the substrates and of the products, each side as a
+// multiset (a sum, which the order of the names does not change), and of the
+// lengths of the two inhibitor lists; `especes` are the species of the
+// position's names (EspecesDesPositions).
+std::uint64_t hacherCellule(const Reaction& reaction, const std::uint32_t* especes) {
+    const auto cote = [&especes](std::size_t nombre) {
+        std::uint64_t somme = nombre;
+        for (std::size_t k = 0; k < nombre; ++k) somme += melanger(*especes++ + std::uint64_t{1});
+        return somme;
+    };
+    ++especes;  // the enzyme
+    std::uint64_t h = melanger(cote(reaction.substrats.size()));
+    h = melanger(h * 0x9E3779B97F4A7C15ULL + cote(reaction.produits.size()));
+    return melanger(h ^ (reaction.inhibiteursA.size() * 0xff51afd7ed558ccdULL) ^
+                    (reaction.inhibiteursB.size() << 32));
+}
+
+// The same species as a multiset in both arrays of `nombre`.
+bool memesEspeces(const std::uint32_t* a, const std::uint32_t* b, std::size_t nombre) {
+    if (std::equal(a, a + nombre, b)) return true;
+    std::vector<std::uint32_t> x(a, a + nombre), y(b, b + nombre);
+    std::sort(x.begin(), x.end());
+    std::sort(y.begin(), y.end());
+    return x == y;
+}
+
+// Same substrate names and same product names, each side as a multiset, as
+// Reaction::memeReaction tells, from the species of the positions' names.
+bool memesMetabolites(const Reaction& a, const std::uint32_t* especesA, const Reaction& b,
+                      const std::uint32_t* especesB) {
+    const std::size_t substrats = a.substrats.size();
+    const std::size_t produits = a.produits.size();
+    return substrats == b.substrats.size() && produits == b.produits.size() &&
+           memesEspeces(especesA + 1, especesB + 1, substrats) &&
+           memesEspeces(especesA + 1 + substrats, especesB + 1 + substrats, produits);
+}
+
+// Hash of the names of a list, in list order, from their species.
+std::uint64_t hacherEspeces(const ListeInhibiteurs& liste, const EspecesInhibiteurs& especes) {
+    std::uint64_t h = 1469598103934665603ULL ^ liste.size();
+    for (const Inhibiteur& inhibiteur : liste) {
+        h = (h ^ melanger(especes.espece(inhibiteur))) * 0xff51afd7ed558ccdULL;
+        h ^= h >> 29;
+    }
+    return h;
+}
+
+// calculerAbsorption with the work spread over several threads; the
+// premieres are those of premieresListes(reseau). The same classes come out
+// and the same lists are sorted: the positions are grouped into cells of the
+// same metabolites and list lengths; the positions of cells of two or more
+// are compared, so that each list that one of them holds is sorted, once;
+// the classes are the compared positions of a cell with the same sorted
+// names. The names are hashed by their species, from `positions` and
+// `especesInhibiteurs`.
+Absorption absorptionEnParallele(const std::vector<Reaction*>& reseau,
+                                 const std::vector<std::size_t>& premieres,
+                                 const EspecesDesPositions& positions,
+                                 const EspecesInhibiteurs& especesInhibiteurs) {
+    const std::size_t n = reseau.size();
+    const std::vector<std::size_t> cellule = premiersEquivalents(
+        n, [&](std::size_t i) { return hacherCellule(*reseau[i], &positions.especes[positions.debuts[i]]); },
+        [&](std::size_t j, std::size_t i) {
+            const Reaction& a = *reseau[j];
+            const Reaction& b = *reseau[i];
+            return a.inhibiteursA.size() == b.inhibiteursA.size() &&
+                   a.inhibiteursB.size() == b.inhibiteursB.size() &&
+                   memesMetabolites(a, &positions.especes[positions.debuts[j]], b,
+                                    &positions.especes[positions.debuts[i]]);
+        });
+    std::vector<std::size_t> effectifs(n, 0);
+    for (std::size_t i = 0; i < n; ++i) ++effectifs[cellule[i]];
+    const auto comparee = [&](std::size_t i) { return effectifs[cellule[i]] >= 2; };
+
+    // Each list that a compared position holds, sorted once, at its first
+    // slot, with the hash of its sorted names. Inhibitors of the same name
+    // stay in their order (see calculerAbsorption).
+    std::vector<char> aTrier(2 * n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!comparee(i)) continue;
+        aTrier[premieres[2 * i]] = 1;
+        aTrier[premieres[2 * i + 1]] = 1;
+    }
+    std::vector<std::size_t> listes;
+    for (std::size_t s = 0; s < 2 * n; ++s) {
+        if (aTrier[s]) listes.push_back(s);
+    }
+    std::vector<ListeInhibiteurs> triees(2 * n);
+    std::vector<std::uint64_t> hachages(2 * n, 0);
+    pourTranches(listes.size(), 64, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t k = debut; k < fin; ++k) {
+            const std::size_t s = listes[k];
+            ListeInhibiteurs liste = listeDe(reseau, s);
+            liste.trierParNomStable();
+            hachages[s] = hacherEspeces(liste, especesInhibiteurs);
+            triees[s] = std::move(liste);
+        }
+    });
+    const auto triee = [&](std::size_t s) -> const ListeInhibiteurs& { return triees[premieres[s]]; };
+
+    const std::vector<std::size_t> premiere = premiersEquivalents(
+        n,
+        [&](std::size_t i) -> std::uint64_t {
+            if (!comparee(i)) return i;
+            return (cellule[i] * 0x9E3779B97F4A7C15ULL) ^ hachages[premieres[2 * i]] ^
+                   melanger(hachages[premieres[2 * i + 1]]);
+        },
+        [&](std::size_t j, std::size_t i) {
+            return comparee(i) && cellule[j] == cellule[i] &&
+                   memesNomsEnOrdre(triee(2 * j), triee(2 * i)) &&
+                   memesNomsEnOrdre(triee(2 * j + 1), triee(2 * i + 1));
+        });
+
+    Absorption resultat;
+    resultat.absorbee.assign(n, 0);
+    resultat.classe.assign(n, 0);
+    std::vector<std::size_t> premieresDesClasses;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (premiere[i] == i) {
+            resultat.classe[i] = resultat.absorbees.size();
+            resultat.absorbees.emplace_back();
+            premieresDesClasses.push_back(i);
+        } else {
+            resultat.absorbee[i] = 1;
+            resultat.classe[i] = resultat.classe[premiere[i]];
+            resultat.absorbees[resultat.classe[i]].push_back(i);
+        }
+    }
+
+    // The compared positions keep their sorted lists. All positions of a
+    // reaction are in one class, so that each reaction is changed by one
+    // thread only.
+    pourTranches(premieresDesClasses.size(), 1024, [&](std::size_t debut, std::size_t fin) {
+        const auto garderTriees = [&](std::size_t i) {
+            if (!comparee(i)) return;
+            reseau[i]->inhibiteursA = triee(2 * i);
+            reseau[i]->inhibiteursB = triee(2 * i + 1);
+        };
+        for (std::size_t c = debut; c < fin; ++c) {
+            garderTriees(premieresDesClasses[c]);
+            for (std::size_t i : resultat.absorbees[c]) garderTriees(i);
+        }
+    });
+    return resultat;
+}
+
+// A text that grows without filling the room it makes.
+class Tampon {
+public:
+    // Room for n more characters after the text.
+    char* place(std::size_t n) {
+        if (taille_ + n > capacite_) agrandir(taille_ + n);
+        return donnees_.get() + taille_;
+    }
+    // The text ends at `fin`, in the room that place() made.
+    void finir(const char* fin) { taille_ = static_cast<std::size_t>(fin - donnees_.get()); }
+    const char* data() const { return donnees_.get(); }
+    std::size_t size() const { return taille_; }
+    // Empties the text, keeping its room.
+    void vider() { taille_ = 0; }
+
+private:
+    void agrandir(std::size_t besoin) {
+        const std::size_t capacite = std::max({besoin, 2 * capacite_, std::size_t{1} << 16});
+        std::unique_ptr<char[]> donnees(new char[capacite]);
+        if (taille_ > 0) std::memcpy(donnees.get(), donnees_.get(), taille_);
+        donnees_ = std::move(donnees);
+        capacite_ = capacite;
+    }
+
+    std::unique_ptr<char[]> donnees_;
+    std::size_t taille_ = 0;
+    std::size_t capacite_ = 0;
+};
+
+// The reaction elements of ecrireReaction, made by the threads that write
+// blocks of reactions side by side: the species of the positions' names are
+// those of EspecesDesPositions, the species of an inhibitor is found by the
+// address of its record, and the text of each reference is made once per
+// species.
+class RedacteurReactions {
+public:
+    RedacteurReactions(const std::vector<Reaction*>& reseau, const Absorption& absorption,
+                       const EspecesIndex& especes, const EspecesDesPositions& positions,
+                       const EspecesInhibiteurs& especesInhibiteurs)
+        : reseau_(reseau), absorption_(absorption), especes_(especes), positions_(positions),
+          especesInhibiteurs_(especesInhibiteurs) {
+        const std::size_t nombre = especes.taille();
+        debutsIds_.resize(nombre + 1);
+        debutsInhibiteurs_.resize(nombre + 1);
+        for (std::size_t k = 0; k < nombre; ++k) {
+            debutsIds_[k] = ids_.size();
+            ids_ += especes.idDe(k);
+            debutsInhibiteurs_[k] = inhibiteurs_.size();
+            ajouterModificateur(inhibiteurs_, especes.idDe(k), SBO_INHIBITEUR);
+        }
+        debutsIds_[nombre] = ids_.size();
+        debutsInhibiteurs_[nombre] = inhibiteurs_.size();
+    }
+
+    // Appends the element of the reaction at position i, the numero-th
+    // reaction element of the list. Several threads may call it at once,
+    // each on its own text.
+    void ecrire(Tampon& texte, std::size_t i, int numero) const {
+        const Reaction& courante = *reseau_[i];
+        const std::vector<std::size_t>& absorbees = absorption_.absorbees[absorption_.classe[i]];
+        // The text is made in place, in room made first for the longest
+        // element the reaction can have.
+        const std::size_t borne =
+            256 + 128 * (courante.substrats.size() + courante.produits.size()) +
+            128 * (1 + absorbees.size()) +
+            (courante.inhibiteursA.size() + courante.inhibiteursB.size()) * LIGNE_MAX;
+        char* p = texte.place(borne);
+
+        p = copier(p, "<reaction id=\"re");
+        p = std::to_chars(p, p + 16, numero).ptr;
+        p = courante.reversible ? copier(p, "\" reversible=\"true\">\n")
+                                : copier(p, "\" reversible=\"false\">\n");
+        const std::uint32_t* especesNoms = &positions_.especes[positions_.debuts[i]];
+        const std::uint32_t enzyme = *especesNoms++;
+        p = copier(p, "<listOfReactants>\n");
+        for (std::size_t k = 0; k < courante.substrats.size(); ++k) {
+            p = reference(p, *especesNoms++);
+            p = k == 0 ? copier(p, "\" mainsubstract=\"true\">\n") : copier(p, "\">\n");
+            p = copier(p, "</speciesReference>\n");
+        }
+        p = copier(p, "</listOfReactants>\n<listOfProducts>\n");
+        for (std::size_t k = 0; k < courante.produits.size(); ++k) {
+            p = reference(p, *especesNoms++);
+            p = k == 0 ? copier(p, "\" mainproduct=\"true\">\n") : copier(p, "\">\n");
+            p = copier(p, "</speciesReference>\n");
+        }
+        p = copier(p, "</listOfProducts>\n<listOfModifiers>\n");
+        p = catalyseur(p, enzyme);
+
+        // The absorbed reactions add their enzyme when their EC number is new.
+        pourNumerosECNouveaux(courante, reseau_, absorbees, [&](std::size_t k) {
+            p = catalyseur(p, positions_.especes[positions_.debuts[k]]);
+        });
+
+        // Each inhibitor name once, the second list first.
+        Fil& fil = fil_();
+        if (fil.marques.size() < especes_.taille()) fil.marques.resize(especes_.taille(), 0);
+        const std::uint64_t reaction = ++fil.reaction;
+        for (const ListeInhibiteurs* liste : {&courante.inhibiteursB, &courante.inhibiteursA}) {
+            for (const Inhibiteur& inhibiteur : *liste) {
+                const std::uint32_t k = especesInhibiteurs_.espece(inhibiteur);
+                if (fil.marques[k] == reaction) continue;
+                fil.marques[k] = reaction;
+                const std::size_t longueur = debutsInhibiteurs_[k + 1] - debutsInhibiteurs_[k];
+                std::memcpy(p, inhibiteurs_.data() + debutsInhibiteurs_[k], longueur);
+                p += longueur;
+            }
+        }
+        p = copier(p, "</listOfModifiers>\n</reaction>\n");
+        texte.finir(p);
+    }
+
+private:
+    // Room for a modifier line: an id is "s" and at most 10 digits.
+    static constexpr std::size_t LIGNE_MAX = 96;
+
+    template <std::size_t N>
+    static char* copier(char* p, const char (&litteral)[N]) {
+        std::memcpy(p, litteral, N - 1);
+        return p + N - 1;
+    }
+    char* reference(char* p, std::uint32_t k) const {
+        p = copier(p, "<speciesReference species=\"");
+        const std::size_t longueur = debutsIds_[k + 1] - debutsIds_[k];
+        std::memcpy(p, ids_.data() + debutsIds_[k], longueur);
+        return p + longueur;
+    }
+    char* catalyseur(char* p, std::uint32_t k) const {
+        p = reference(p, k);
+        p = copier(p, "\" sboTerm=\"");
+        const std::size_t longueur = std::char_traits<char>::length(SBO_CATALYSEUR);
+        std::memcpy(p, SBO_CATALYSEUR, longueur);
+        return copier(p + longueur, "\" />\n");
+    }
+
+    // Per thread: for each species, the last reaction that named it. The
+    // reaction number only grows, so marks left by an earlier writing never
+    // match.
+    struct Fil {
+        std::vector<std::uint64_t> marques;
+        std::uint64_t reaction = 0;
+    };
+    static Fil& fil_() {
+        thread_local Fil parFil;
+        return parFil;
+    }
+
+    const std::vector<Reaction*>& reseau_;
+    const Absorption& absorption_;
+    const EspecesIndex& especes_;
+    const EspecesDesPositions& positions_;
+    const EspecesInhibiteurs& especesInhibiteurs_;
+    std::string ids_;  // the species ids one after the other
+    std::vector<std::size_t> debutsIds_;
+    std::string inhibiteurs_;  // the inhibitor modifier line of each species
+    std::vector<std::size_t> debutsInhibiteurs_;
+};
 
 // The species list, in byte order of the names.
 std::string texteEspeces(const EspecesIndex& especeToId) {
@@ -894,11 +1266,11 @@ std::string texteEspeces(const EspecesIndex& especeToId) {
     return especes;
 }
 
-// Creates or truncates the file and lets `ecrire` write into it. False, after
-// the message, when the file could not be written whole.
+// Lets `ecrire` write into `sortie`, opened on `fichier` (unless it could
+// not be), and closes it. False, after the message, when the file could not
+// be written whole.
 template <class Ecrire>
-bool ecrireFichier(const std::string& fichier, Ecrire&& ecrire) {
-    std::ofstream sortie(fichier, std::ios::out | std::ios::trunc);
+bool ecrireFichier(std::ofstream& sortie, const std::string& fichier, Ecrire&& ecrire) {
     if (sortie.is_open()) {
         ecrire(sortie);
         sortie.flush();
@@ -908,6 +1280,52 @@ bool ecrireFichier(const std::string& fichier, Ecrire&& ecrire) {
     std::cerr << "Impossible d'ecrire dans le fichier " << fichier << std::endl;
     return false;
 }
+
+// Creates or truncates the file and lets `ecrire` write into it. False, after
+// the message, when the file could not be written whole.
+template <class Ecrire>
+bool ecrireFichier(const std::string& fichier, Ecrire&& ecrire) {
+    std::ofstream sortie(fichier, std::ios::out | std::ios::trunc);
+    return ecrireFichier(sortie, fichier, std::forward<Ecrire>(ecrire));
+}
+
+// Creates or truncates a file on a thread of the reserve while the caller
+// goes on: truncating a large file takes a while. The stream is had once the
+// opening is done; it is closed when the opening failed.
+class Ouverture {
+public:
+    explicit Ouverture(const std::string& fichier) : fichier_(fichier) {
+        try {
+            fil_ = std::make_unique<Fil>([this] { ouvrir(); });
+        } catch (const std::system_error&) {
+            ouvrir();
+        }
+    }
+    ~Ouverture() { attendre(); }
+    Ouverture(const Ouverture&) = delete;
+    Ouverture& operator=(const Ouverture&) = delete;
+
+    std::ofstream& attendre() {
+        if (fil_) {
+            fil_->join();
+            fil_.reset();
+        }
+        return sortie_;
+    }
+
+private:
+    void ouvrir() {
+        try {
+            sortie_.open(fichier_, std::ios::out | std::ios::trunc);
+        } catch (...) {
+            // Left closed: the writing reports the file.
+        }
+    }
+
+    const std::string fichier_;
+    std::ofstream sortie_;
+    std::unique_ptr<Fil> fil_;
+};
 
 // The reaction list is made and written in blocks of this many reactions:
 // the document of a large network is never held whole.
@@ -921,16 +1339,26 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
     // first, and the console lines come out as lecture_xml prints them.
     const std::string entete = ecritureEntete_xml(fichier);
     const std::string compartiments = ecritureCompartiment_xml();
+    Ouverture ouverture(fichier);
     int compteur = 0;
     EspecesIndex especeToId(compteur);
     const std::vector<std::size_t> premieres = premieresListes(reseau);
-    enregistrerEspecesEnBlocs(reseau, premieres, especeToId);
-    const Absorption absorption = absorptionEnParallele(reseau, premieres);
+    const EspecesDesPositions especesPositions = enregistrerEspecesEnBlocs(reseau, premieres, especeToId);
+    // The species list is made while the absorption goes on.
+    const EspecesInhibiteurs especesInhibiteurs(especeToId);
+    Absorption absorption;
+    std::string especes;
+    pourChaque(2, true, [&](std::size_t t) {
+        if (t == 0) {
+            absorption = absorptionEnParallele(reseau, premieres, especesPositions, especesInhibiteurs);
+        } else {
+            especes = texteEspeces(especeToId);
+        }
+    });
     const auto nombre = static_cast<std::size_t>(
         std::count(absorption.absorbee.begin(), absorption.absorbee.end(), 0));
 
     std::cout << "\n";
-    const std::string especes = texteEspeces(especeToId);
     std::cout << "Nombre de reactions ecrites: " << nombre << std::endl;
 
     // The reaction elements are made by several threads, a block of
@@ -941,28 +1369,37 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
     for (std::size_t i = 0; i < reseau.size(); ++i) {
         if (!absorption.absorbee[i]) positions.push_back(i);
     }
-    const EspecesDesListes especesListes(
-        especeToId, 2 * positions.size(), [&](std::size_t s) -> const ListeInhibiteurs& {
-            return listeDe(reseau, 2 * positions[s / 2] + s % 2);
-        });
+    const RedacteurReactions redacteur(reseau, absorption, especeToId, especesPositions,
+                                       especesInhibiteurs);
     const std::size_t blocs = (positions.size() + REACTIONS_PAR_BLOC - 1) / REACTIONS_PAR_BLOC;
-    std::vector<std::string> textes(blocs);
-    return ecrireFichier(fichier, [&](std::ofstream& sortie) {
+    std::vector<Tampon> textes(blocs);
+    // The texts written are emptied and made again for later blocks: their
+    // memory is reused instead of new pages being touched.
+    std::mutex verrouLibres;
+    std::vector<Tampon> libres;
+    return ecrireFichier(ouverture.attendre(), fichier, [&](std::ofstream& sortie) {
         sortie << entete << compartiments << especes << "<listOfReactions>\n";
         traiterEnOrdre(
             blocs,
             [&](std::size_t k) {
-                EspecesFil especesFil(especeToId, especesListes);
+                {
+                    std::lock_guard<std::mutex> garde(verrouLibres);
+                    if (!libres.empty()) {
+                        textes[k] = std::move(libres.back());
+                        libres.pop_back();
+                    }
+                }
                 const std::size_t debut = k * REACTIONS_PAR_BLOC;
                 const std::size_t fin = std::min(positions.size(), debut + REACTIONS_PAR_BLOC);
                 for (std::size_t j = debut; j < fin; ++j) {
-                    ecrireReaction(textes[k], reseau, absorption, positions[j],
-                                   compteur + static_cast<int>(j) + 1, especesFil);
+                    redacteur.ecrire(textes[k], positions[j], compteur + static_cast<int>(j) + 1);
                 }
             },
             [&](std::size_t k) {
                 sortie.write(textes[k].data(), static_cast<std::streamsize>(textes[k].size()));
-                std::string().swap(textes[k]);
+                textes[k].vider();
+                std::lock_guard<std::mutex> garde(verrouLibres);
+                libres.push_back(std::move(textes[k]));
             });
         sortie << "</listOfReactions>\n</model>\n</sbml>\n";
     });

@@ -532,6 +532,33 @@ TEST(EcritureSbml, DocumentEnBlocsCommeLaLecture) {
     }
 }
 
+// Networks written one after the other, each freed before the next is made:
+// the records of a later one may take the addresses of earlier ones under
+// other names, and each document is still the one that lecture_xml describes.
+TEST(EcritureSbml, ReseauxEcritsLUnApresLAutre) {
+    const std::string dossier = essai::repertoireTemporaire();
+    DansRepertoire dans(dossier);
+    for (int tour = 0; tour < 3; ++tour) {
+        SCOPED_TRACE(tour);
+        std::vector<Reaction> ecrites;
+        for (int k = 0; k < 5000; ++k) {
+            const std::string nom = itos(tour) + "_" + itos(k % 60);
+            ecrites.push_back(reaction("EC" + itos(k % 9), "E" + nom, {"S" + nom}, {"P" + itos(k % 500)},
+                                       false, {"IA" + nom, "IA" + itos(tour) + "_" + itos(k % 4)},
+                                       {"IB" + nom}));
+        }
+        std::vector<Reaction> lues = ecrites;
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(ecritureReseau_xml(pointeurs(ecrites), "r.xml"));
+        const std::string console = testing::internal::GetCapturedStdout();
+        const Lecture lecture = lire(pointeurs(lues));
+        EXPECT_EQ(console, lecture.console);
+        EXPECT_TRUE(essai::lireFichier(dossier + "/r.xml") ==
+                    ecritureEntete_xml("r.xml") + ecritureCompartiment_xml() + lecture.especes +
+                        lecture.reactions + "</model>\n</sbml>\n");
+    }
+}
+
 TEST(EcritureSbml, NomsEchappesEtUtf8Valide) {
     const std::string U_FFFD = "\xEF\xBF\xBD";
     const std::vector<std::pair<std::string, std::string>> cas = {
