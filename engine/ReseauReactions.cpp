@@ -1,72 +1,187 @@
 #include "ReseauReactions.h"
 
-#include "Reaction.h"
-
+#include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+
+#include "Reaction.h"
+#include "parallele.h"
 
 namespace {
 
-std::size_t position(const Reaction* reaction, std::size_t masque) {
-    const auto valeur = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(reaction));
-    return static_cast<std::size_t>((valeur * 0x9E3779B97F4A7C15ULL) >> 20) & masque;
+std::size_t position(std::uint64_t signature, std::size_t masque) {
+    return static_cast<std::size_t>(melanger(signature)) & masque;
+}
+
+// The same reaction, or an equal one.
+bool equivalentes(const Reaction& a, const Reaction& b) { return &a == &b || !(a != b); }
+
+// Reactions per block of the passes over the network.
+constexpr std::size_t TRANCHE = 16384;
+
+// For each reaction, the rank of its text (texte(reaction)) among the distinct
+// texts of the reactions in byte order: the sort of the list then compares
+// numbers instead of reaching into every reaction. By blocks on several
+// threads.
+template <class Texte>
+std::vector<std::uint32_t> rangs(const std::vector<Reaction*>& reactions, Texte texte) {
+    const std::size_t n = reactions.size();
+    const std::size_t blocs = (n + TRANCHE - 1) / TRANCHE;
+    // Per reaction, the number of its text among those of its block, then its
+    // rank.
+    std::vector<std::uint32_t> numeros(n);
+    std::vector<std::vector<std::string_view>> textesBloc(blocs);
+    pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
+        std::vector<std::string_view>& textes = textesBloc[debut / TRANCHE];
+        std::unordered_map<std::string_view, std::uint32_t> numerosBloc;
+        for (std::size_t k = debut; k < fin; ++k) {
+            const auto [place, nouveau] =
+                numerosBloc.try_emplace(texte(*reactions[k]), static_cast<std::uint32_t>(textes.size()));
+            if (nouveau) textes.push_back(place->first);
+            numeros[k] = place->second;
+        }
+    });
+    std::vector<std::string_view> distincts;
+    for (const std::vector<std::string_view>& textes : textesBloc) {
+        distincts.insert(distincts.end(), textes.begin(), textes.end());
+    }
+    trierEnParallele(distincts, std::less<std::string_view>());
+    distincts.erase(std::unique(distincts.begin(), distincts.end()), distincts.end());
+    pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
+        const std::vector<std::string_view>& textes = textesBloc[debut / TRANCHE];
+        std::vector<std::uint32_t> rangBloc(textes.size());
+        for (std::size_t t = 0; t < textes.size(); ++t) {
+            rangBloc[t] = static_cast<std::uint32_t>(
+                std::lower_bound(distincts.begin(), distincts.end(), textes[t]) - distincts.begin());
+        }
+        for (std::size_t k = debut; k < fin; ++k) numeros[k] = rangBloc[numeros[k]];
+    });
+    return numeros;
+}
+
+// What the list order compares: the key as ranks and counts, then the
+// insertion rank, the newest first.
+struct Place {
+    std::uint64_t rangs;  // rank of the EC number, then of the origine
+    std::size_t substrats;
+    std::size_t produits;
+    std::size_t rang;
+};
+
+bool avant(const Place& a, const Place& b) {
+    if (a.rangs != b.rangs) return a.rangs < b.rangs;
+    if (a.substrats != b.substrats) return a.substrats < b.substrats;
+    if (a.produits != b.produits) return a.produits < b.produits;
+    return a.rang > b.rang;
 }
 
 }  // namespace
 
-bool ReseauReactions::present(const Reaction* reaction) const {
-    if (presentes_.empty()) return false;
-    const std::size_t masque = presentes_.size() - 1;
-    for (std::size_t k = position(reaction, masque);; k = (k + 1) & masque) {
-        if (presentes_[k] == reaction) return true;
-        if (presentes_[k] == nullptr) return false;
+Reaction* ReseauReactions::egale(const Reaction& reaction, std::uint64_t signature) const {
+    if (table_.empty()) return nullptr;
+    const std::size_t masque = table_.size() - 1;
+    for (std::size_t k = position(signature, masque);; k = (k + 1) & masque) {
+        const Entree& entree = table_[k];
+        if (entree.reaction == nullptr) return nullptr;
+        if (entree.signature == signature && equivalentes(*entree.reaction, reaction)) return entree.reaction;
     }
 }
 
-void ReseauReactions::preparer(const Reaction* reaction, std::uint64_t signature) const {
-    if (!presentes_.empty()) __builtin_prefetch(&presentes_[position(reaction, presentes_.size() - 1)]);
-    index_.preparer(signature);
+void ReseauReactions::placer(const Entree& entree) {
+    const std::size_t masque = table_.size() - 1;
+    std::size_t k = position(entree.signature, masque);
+    while (table_[k].reaction != nullptr) k = (k + 1) & masque;
+    table_[k] = entree;
 }
 
-void ReseauReactions::marquer(Reaction* reaction) {
-    if (2 * (nombre_ + 1) > presentes_.size()) {
-        std::vector<Reaction*> ancienne;
-        ancienne.swap(presentes_);
-        presentes_.assign(ancienne.empty() ? 64 : 2 * ancienne.size(), nullptr);
-        const std::size_t masque = presentes_.size() - 1;
-        for (Reaction* r : ancienne) {
-            if (r == nullptr) continue;
-            std::size_t k = position(r, masque);
-            while (presentes_[k] != nullptr) k = (k + 1) & masque;
-            presentes_[k] = r;
-        }
+void ReseauReactions::indexer() {
+    if (indexees_ == reactions_.size() && 2 * (reactions_.size() + 1) <= table_.size()) return;
+    std::size_t taille = table_.empty() ? 64 : table_.size();
+    while (2 * (reactions_.size() + 1) > taille) taille *= 2;
+    if (taille != table_.size()) {
+        table_.assign(taille, Entree{});
+        indexees_ = 0;
     }
-    const std::size_t masque = presentes_.size() - 1;
-    std::size_t k = position(reaction, masque);
-    while (presentes_[k] != nullptr) k = (k + 1) & masque;
-    presentes_[k] = reaction;
-    ++nombre_;
+    for (; indexees_ < reactions_.size(); ++indexees_) {
+        placer(Entree{signatures_[indexees_], reactions_[indexees_]});
+    }
 }
 
 int ReseauReactions::inserer(Reaction& reaction) {
-    if (present(&reaction)) return 1;
     return inserer(reaction, IndexReactions::signature(reaction));
 }
 
 int ReseauReactions::inserer(Reaction& reaction, std::uint64_t signature) {
-    if (present(&reaction)) return 1;
-    if (index_.contientEgale(reaction, signature)) return 0;
-    marquer(&reaction);
-    index_.ajouter(&reaction, signature);
+    indexer();
+    if (const Reaction* presente = egale(reaction, signature)) return presente == &reaction ? 1 : 0;
+    reactions_.push_back(&reaction);
+    signatures_.push_back(signature);
+    indexer();
     return 1;
 }
 
 int ReseauReactions::inserer(const std::vector<Reaction*>& reactions) {
     int inserees = 0;
     for (Reaction* reaction : reactions) {
-        if (present(reaction)) continue;
-        inserees += inserer(*reaction);
+        const std::uint64_t signature = IndexReactions::signature(*reaction);
+        indexer();
+        if (egale(*reaction, signature) != nullptr) continue;
+        inserees += inserer(*reaction, signature);
     }
     return inserees;
 }
 
-std::vector<Reaction*> ReseauReactions::liste() const { return index_.ordre(); }
+int ReseauReactions::insererLot(const std::vector<Reaction*>& reactions,
+                                const std::vector<std::uint64_t>& signatures,
+                                const std::vector<char>& seules) {
+    // The network's reactions, then the batch's: each of the batch meets, in
+    // the first position of its class, the reaction that the network holds
+    // when its turn comes. The network's reactions are of distinct classes.
+    const std::size_t presentes = reactions_.size();
+    const auto reaction = [&](std::size_t i) -> const Reaction& {
+        return i < presentes ? *reactions_[i] : *reactions[i - presentes];
+    };
+    const std::vector<std::size_t> premiers = premiersEquivalents(
+        presentes + reactions.size(),
+        [&](std::size_t i) { return i < presentes ? signatures_[i] : signatures[i - presentes]; },
+        [&](std::size_t j, std::size_t i) { return equivalentes(reaction(j), reaction(i)); });
+
+    int inserees = 0;
+    for (std::size_t k = 0; k < reactions.size(); ++k) {
+        const std::size_t i = presentes + k;
+        if (premiers[i] == i) {
+            reactions_.push_back(reactions[k]);
+            signatures_.push_back(signatures[k]);
+            ++inserees;
+        } else if (seules[k] != 0 && &reaction(premiers[i]) == reactions[k]) {
+            ++inserees;
+        }
+    }
+    return inserees;
+}
+
+std::vector<Reaction*> ReseauReactions::liste() const {
+    const std::size_t n = reactions_.size();
+    const std::vector<std::uint32_t> rangsEC =
+        rangs(reactions_, [](const Reaction& r) -> std::string_view { return r.numeroEC; });
+    const std::vector<std::uint32_t> rangsOrigine =
+        rangs(reactions_, [](const Reaction& r) -> std::string_view { return r.origine; });
+    std::vector<Place> places(n);
+    pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t k = debut; k < fin; ++k) {
+            const Reaction& r = *reactions_[k];
+            places[k] = Place{std::uint64_t{rangsEC[k]} << 32 | rangsOrigine[k], r.substrats.size(),
+                              r.produits.size(), k};
+        }
+    });
+    // A strict order, since the insertion ranks differ: the parallel sort
+    // gives what std::sort gives.
+    trierEnParallele(places, avant);
+    std::vector<Reaction*> liste(n);
+    pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t k = debut; k < fin; ++k) liste[k] = reactions_[places[k].rang];
+    });
+    return liste;
+}

@@ -141,9 +141,6 @@ constexpr std::size_t BLOCS_TABLES = 16;
 // Bytes of the inhibition bank below which a block is not worth a thread.
 constexpr std::size_t OCTETS_BLOC_MIN = 256;
 
-// How many insertions ahead the network's tables are fetched.
-constexpr std::size_t AVANCE_INSERTION = 8;
-
 // Blocks of a pass that only writes per-reaction results.
 constexpr std::size_t BLOCS_REACTIONS = 64;
 
@@ -185,13 +182,24 @@ void Traitement::prodondeur1() {
     std::vector<Reaction>* entrees = niveau(rechercheSource->reactionsEntrees, 0);
     if (entrees != nullptr) {
         const std::vector<std::string>& sorties = rechercheSource->requete->sorties;
-        std::unordered_set<std::string_view> nomsSorties(sorties.begin(), sorties.end());
-        for (Reaction& reaction : *entrees) {
-            const bool produitUneSortie =
-                std::any_of(reaction.produits.begin(), reaction.produits.end(),
-                            [&](const std::string& p) { return nomsSorties.count(p) != 0; });
-            if (produitUneSortie) compte += insertReaction(construction_, reaction);
+        const std::unordered_set<std::string_view> nomsSorties(sorties.begin(), sorties.end());
+        std::vector<char> produitUneSortie(entrees->size(), 0);
+        parBlocs(
+            entrees->size(), BLOCS_REACTIONS,
+            [&](std::size_t, std::size_t debut, std::size_t fin) {
+                for (std::size_t r = debut; r < fin; ++r) {
+                    const std::vector<std::string>& produits = (*entrees)[r].produits;
+                    produitUneSortie[r] = std::any_of(produits.begin(), produits.end(), [&](const std::string& p) {
+                        return nomsSorties.count(p) != 0;
+                    });
+                }
+            },
+            [](std::size_t) {});
+        Tentatives tentatives;
+        for (std::size_t r = 0; r < entrees->size(); ++r) {
+            if (produitUneSortie[r] != 0) tentatives.ajouter(&(*entrees)[r], true);
         }
+        compte = inserer(tentatives);
     }
     afficherCompte("Profondeur 1: ", compte);
 }
@@ -233,52 +241,45 @@ std::uint64_t Traitement::signature(const Reaction& reaction) const {
     return IndexReactions::signature(reaction);
 }
 
-void Traitement::preparer(const std::vector<Reaction*>& reactions, std::size_t k) const {
-    if (k < reactions.size()) construction_.preparer(reactions[k], signature(*reactions[k]));
+int Traitement::inserer(const Tentatives& tentatives) {
+    std::vector<std::uint64_t> signatures(tentatives.reactions.size());
+    parBlocs(
+        signatures.size(), BLOCS_REACTIONS,
+        [&](std::size_t, std::size_t debut, std::size_t fin) {
+            for (std::size_t k = debut; k < fin; ++k) signatures[k] = signature(*tentatives.reactions[k]);
+        },
+        [](std::size_t) {});
+    return construction_.insererLot(tentatives.reactions, signatures, tentatives.seules);
 }
 
-int Traitement::joindre(Reaction& reaction, bool avecAmont) {
-    int compte = construction_.inserer(reaction, signature(reaction));
-    if (avecAmont) compte += offrirAmont(reaction);
-    return compte;
-}
-
-int Traitement::offrir(const std::vector<Reaction*>& reactions) {
-    int inserees = 0;
-    for (std::size_t k = 0; k < reactions.size(); ++k) {
-        preparer(reactions, k + AVANCE_INSERTION);
-        Reaction& reaction = *reactions[k];
-        if (construction_.contient(&reaction)) continue;
-        inserees += construction_.inserer(reaction, signature(reaction));
-    }
-    return inserees;
-}
-
-int Traitement::offrirAmont(const Reaction& reaction) {
+void Traitement::offrirAmont(const Reaction& reaction, Tentatives& tentatives) {
     if (const std::vector<ListeAmont::Composante>* composantes = reaction.amont.composantes()) {
         // The union of reaction sets of one level, which never holds two
         // equal reactions: whether the network takes one in does not depend
-        // on the others. Those not yet in it are offered in ascending address
-        // order, the order of the list, which decides their order within a
-        // key. A set offered before has nothing left to offer.
-        std::vector<Reaction*> nouvelles;
+        // on the others. They are offered in ascending address order, the
+        // order of the list, which decides their order within a key. A set
+        // offered before has nothing left to offer: its reactions are in the
+        // network or refused for good.
+        const std::size_t debut = tentatives.reactions.size();
+        std::size_t offertes = 0;
         for (const ListeAmont::Composante& composante : *composantes) {
             if (!composantesOffertes_.insert(composante.get()).second) continue;
-            for (Reaction* lien : *composante) {
-                if (!construction_.contient(lien)) nouvelles.push_back(lien);
-            }
+            tentatives.reactions.insert(tentatives.reactions.end(), composante->begin(), composante->end());
+            ++offertes;
         }
-        if (nouvelles.empty()) return 0;
-        if (composantes->size() > 1) {
-            std::sort(nouvelles.begin(), nouvelles.end(), std::less<Reaction*>());
-            nouvelles.erase(std::unique(nouvelles.begin(), nouvelles.end()), nouvelles.end());
+        if (offertes > 1) {
+            const auto premiere = tentatives.reactions.begin() + static_cast<std::ptrdiff_t>(debut);
+            std::sort(premiere, tentatives.reactions.end(), std::less<Reaction*>());
+            tentatives.reactions.erase(std::unique(premiere, tentatives.reactions.end()),
+                                       tentatives.reactions.end());
         }
-        return offrir(nouvelles);
+        tentatives.seules.resize(tentatives.reactions.size(), 0);
+        return;
     }
     const std::vector<Reaction*>& liens = reaction.amont.liste();
-    if (liens.empty()) return 0;
-    if (!amontsOfferts_.insert(&liens).second) return 0;
-    return offrir(liens);
+    if (liens.empty() || !amontsOfferts_.insert(&liens).second) return;
+    tentatives.reactions.insert(tentatives.reactions.end(), liens.begin(), liens.end());
+    tentatives.seules.resize(tentatives.reactions.size(), 0);
 }
 
 int Traitement::connexionEntreNiveau(int niveauEntree, int niveauSortie) {
@@ -379,21 +380,19 @@ int Traitement::connexionEntreNiveau(int niveauEntree, int niveauSortie) {
         [&](std::size_t k) { blocsEntrees[k] = BlocEntrees(); });
 
     // The output reactions that join, then the input ones, each in level
-    // order.
-    std::vector<Reaction*> jointes;
+    // order, each followed by its amont list on a level above 0.
+    Tentatives tentatives;
     for (std::size_t r = 0; r < sorties->size(); ++r) {
-        if (sortiesJointes[r] != 0) jointes.push_back(&(*sorties)[r]);
+        if (sortiesJointes[r] == 0) continue;
+        tentatives.ajouter(&(*sorties)[r], true);
+        if (niveauSortie > 0) offrirAmont((*sorties)[r], tentatives);
     }
-    const std::size_t nombreSorties = jointes.size();
     for (std::size_t r = 0; r < entrees->size(); ++r) {
-        if (entreesJointes[r] != 0) jointes.push_back(&(*entrees)[r]);
+        if (entreesJointes[r] == 0) continue;
+        tentatives.ajouter(&(*entrees)[r], true);
+        if (niveauEntree > 0) offrirAmont((*entrees)[r], tentatives);
     }
-    int compte = 0;
-    for (std::size_t k = 0; k < jointes.size(); ++k) {
-        preparer(jointes, k + AVANCE_INSERTION);
-        compte += joindre(*jointes[k], k < nombreSorties ? niveauSortie > 0 : niveauEntree > 0);
-    }
-    return compte;
+    return inserer(tentatives);
 }
 
 void Traitement::rechercheInhibition() {

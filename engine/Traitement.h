@@ -32,21 +32,24 @@ public:
     void rechercheInhibition();
 
 private:
-    // Inserts the reaction's address into the network, then, when `avecAmont`,
-    // the reactions of its amont list; the sum of the insertion counts.
-    int joindre(Reaction& reaction, bool avecAmont);
+    // The insertions of a joining step, in their order: the reactions and,
+    // for each, whether it is inserted on its own (else as an element of a
+    // list).
+    struct Tentatives {
+        std::vector<Reaction*> reactions;
+        std::vector<char> seules;
+        void ajouter(Reaction* reaction, bool seule) {
+            reactions.push_back(reaction);
+            seules.push_back(seule ? 1 : 0);
+        }
+    };
 
-    // Offers the reactions of an amont list to the network: the number
-    // inserted. A shared list already offered in full is not offered again.
-    int offrirAmont(const Reaction& reaction);
+    // Adds the reactions of the reaction's amont list, as a list. A shared
+    // list already offered in full is not offered again.
+    void offrirAmont(const Reaction& reaction, Tentatives& tentatives);
 
-    // Offers each reaction in turn: the number inserted (one already in the
-    // network counts 0).
-    int offrir(const std::vector<Reaction*>& reactions);
-
-    // Fetches what inserting reactions[k] will read, when there is such a
-    // reaction.
-    void preparer(const std::vector<Reaction*>& reactions, std::size_t k) const;
+    // Makes the insertions into the network: the sum of their counts.
+    int inserer(const Tentatives& tentatives);
 
     // Computes, on several threads, the signatures of a level's reactions
     // unless they are known.
