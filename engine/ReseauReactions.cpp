@@ -133,9 +133,10 @@ int ReseauReactions::inserer(const std::vector<Reaction*>& reactions) {
     return inserees;
 }
 
-int ReseauReactions::insererLot(const std::vector<Reaction*>& reactions,
-                                const std::vector<std::uint64_t>& signatures,
-                                const std::vector<char>& seules) {
+std::vector<int> ReseauReactions::insererLot(const std::vector<Reaction*>& reactions,
+                                             const std::vector<std::uint64_t>& signatures,
+                                             const std::vector<char>& seules,
+                                             const std::vector<std::size_t>& fins) {
     // The network's reactions, then the batch's: each of the batch meets, in
     // the first position of its class, the reaction that the network holds
     // when its turn comes. The network's reactions are of distinct classes.
@@ -148,18 +149,20 @@ int ReseauReactions::insererLot(const std::vector<Reaction*>& reactions,
         [&](std::size_t i) { return i < presentes ? signatures_[i] : signatures[i - presentes]; },
         [&](std::size_t j, std::size_t i) { return equivalentes(reaction(j), reaction(i)); });
 
-    int inserees = 0;
+    std::vector<int> comptes(fins.size(), 0);
+    std::size_t partie = 0;
     for (std::size_t k = 0; k < reactions.size(); ++k) {
+        while (partie < fins.size() && fins[partie] <= k) ++partie;
         const std::size_t i = presentes + k;
         if (premiers[i] == i) {
             reactions_.push_back(reactions[k]);
             signatures_.push_back(signatures[k]);
-            ++inserees;
-        } else if (seules[k] != 0 && &reaction(premiers[i]) == reactions[k]) {
-            ++inserees;
+            if (partie < comptes.size()) ++comptes[partie];
+        } else if (seules[k] != 0 && &reaction(premiers[i]) == reactions[k] && partie < comptes.size()) {
+            ++comptes[partie];
         }
     }
-    return inserees;
+    return comptes;
 }
 
 std::vector<Reaction*> ReseauReactions::liste() const {

@@ -34,9 +34,12 @@ public:
     // reactions[i], whose IndexReactions::signature is signatures[i], is
     // inserted as one reaction when seules[i] != 0 (an address already
     // present counts 1), else as an element of a list (it counts 0). The
-    // three vectors have one size. The sum of the counts.
-    int insererLot(const std::vector<Reaction*>& reactions, const std::vector<std::uint64_t>& signatures,
-                   const std::vector<char>& seules);
+    // three vectors have one size. The insertions come in parts that end at
+    // the ascending positions `fins`, the last at the vectors' size: the sum
+    // of the counts of each part.
+    std::vector<int> insererLot(const std::vector<Reaction*>& reactions,
+                                const std::vector<std::uint64_t>& signatures, const std::vector<char>& seules,
+                                const std::vector<std::size_t>& fins);
 
     // The addresses in list order.
     std::vector<Reaction*> liste() const;

@@ -48,6 +48,15 @@ bool troisPremiersChamps(std::string_view ligne, std::string_view (&champs)[3]) 
     return true;
 }
 
+// The address that tells a reaction's amont list apart from the others: that
+// of the union's sets for a list given as a union, that of the shared list
+// else; nullptr for an empty list.
+const void* identiteAmont(const Reaction& reaction) {
+    if (const std::vector<ListeAmont::Composante>* composantes = reaction.amont.composantes()) return composantes;
+    const std::vector<Reaction*>& liens = reaction.amont.liste();
+    return liens.empty() ? nullptr : &liens;
+}
+
 void afficherCompte(const char* libelle, int compte) {
     std::cout << libelle << compte << std::endl;
 }
@@ -153,32 +162,52 @@ Traitement::Traitement(Recherche& recherche) : rechercheSource(&recherche) {
 
 void Traitement::connexion() {
     const Requete& requete = *rechercheSource->requete;
+    // The steps that the depth calls for, in this order; their insertions are
+    // made as one batch, each step's after the previous one's, and their
+    // counts printed in step order.
+    Tentatives tentatives;
+    std::vector<std::size_t> fins;
+    std::vector<const char*> libelles;
+    const auto etape = [&](const char* libelle, int niveauEntree, int niveauSortie) {
+        if (niveauEntree < 0) {
+            tentativesProfondeur1(tentatives);
+        } else {
+            tentativesEntreNiveaux(niveauEntree, niveauSortie, tentatives);
+        }
+        fins.push_back(tentatives.reactions.size());
+        libelles.push_back(libelle);
+        return requete.rechercheProfondeursInferieures;
+    };
     switch (requete.profondeur) {
         case 4:
-            prodondeur4();
-            if (!requete.rechercheProfondeursInferieures) break;
+            if (!etape("Profondeur 4: ", 1, 1)) break;
             [[fallthrough]];
         case 3:
-            prodondeur3();
-            if (!requete.rechercheProfondeursInferieures) break;
+            if (!etape("Profondeur 3: ", 0, 1)) break;
             [[fallthrough]];
         case 2:
-            prodondeur2();
-            if (!requete.rechercheProfondeursInferieures) break;
+            if (!etape("Profondeur 2: ", 0, 0)) break;
             [[fallthrough]];
         case 1:
-            prodondeur1();
+            etape("Profondeur 1: ", -1, -1);
             break;
         default:
             break;
     }
+    const std::vector<int> comptes = inserer(tentatives, fins);
+    for (std::size_t k = 0; k < comptes.size(); ++k) afficherCompte(libelles[k], comptes[k]);
     reseau = construction_.liste();
     // Only the joining reads the signatures.
     std::vector<SignaturesNiveau>().swap(signatures_);
 }
 
 void Traitement::prodondeur1() {
-    int compte = 0;
+    Tentatives tentatives;
+    tentativesProfondeur1(tentatives);
+    afficherCompte("Profondeur 1: ", inserer(tentatives, {tentatives.reactions.size()}).front());
+}
+
+void Traitement::tentativesProfondeur1(Tentatives& tentatives) {
     std::vector<Reaction>* entrees = niveau(rechercheSource->reactionsEntrees, 0);
     if (entrees != nullptr) {
         const std::vector<std::string>& sorties = rechercheSource->requete->sorties;
@@ -195,13 +224,10 @@ void Traitement::prodondeur1() {
                 }
             },
             [](std::size_t) {});
-        Tentatives tentatives;
         for (std::size_t r = 0; r < entrees->size(); ++r) {
             if (produitUneSortie[r] != 0) tentatives.ajouter(&(*entrees)[r], true);
         }
-        compte = inserer(tentatives);
     }
-    afficherCompte("Profondeur 1: ", compte);
 }
 
 void Traitement::prodondeur2() { afficherCompte("Profondeur 2: ", connexionEntreNiveau(0, 0)); }
@@ -241,7 +267,7 @@ std::uint64_t Traitement::signature(const Reaction& reaction) const {
     return IndexReactions::signature(reaction);
 }
 
-int Traitement::inserer(const Tentatives& tentatives) {
+std::vector<int> Traitement::inserer(const Tentatives& tentatives, const std::vector<std::size_t>& fins) {
     std::vector<std::uint64_t> signatures(tentatives.reactions.size());
     parBlocs(
         signatures.size(), BLOCS_REACTIONS,
@@ -249,43 +275,67 @@ int Traitement::inserer(const Tentatives& tentatives) {
             for (std::size_t k = debut; k < fin; ++k) signatures[k] = signature(*tentatives.reactions[k]);
         },
         [](std::size_t) {});
-    return construction_.insererLot(tentatives.reactions, signatures, tentatives.seules);
+    return construction_.insererLot(tentatives.reactions, signatures, tentatives.seules, fins);
 }
 
-void Traitement::offrirAmont(const Reaction& reaction, Tentatives& tentatives) {
+bool Traitement::Adresses::ajouter(const void* adresse) {
+    if (2 * (nombre_ + 1) > cases_.size()) {
+        std::vector<const void*> anciennes(cases_.empty() ? 64 : 2 * cases_.size(), nullptr);
+        anciennes.swap(cases_);
+        nombre_ = 0;
+        for (const void* a : anciennes) {
+            if (a != nullptr) ajouter(a);
+        }
+    }
+    const std::size_t masque = cases_.size() - 1;
+    for (std::size_t k = static_cast<std::size_t>(melanger(reinterpret_cast<std::uintptr_t>(adresse))) & masque;;
+         k = (k + 1) & masque) {
+        if (cases_[k] == adresse) return false;
+        if (cases_[k] == nullptr) {
+            cases_[k] = adresse;
+            ++nombre_;
+            return true;
+        }
+    }
+}
+
+void Traitement::offrirAmont(const Reaction& reaction, const void* identite, Tentatives& tentatives) {
+    if (identite == nullptr || !offertes_.ajouter(identite)) return;
     if (const std::vector<ListeAmont::Composante>* composantes = reaction.amont.composantes()) {
         // The union of reaction sets of one level, which never holds two
         // equal reactions: whether the network takes one in does not depend
         // on the others. They are offered in ascending address order, the
-        // order of the list, which decides their order within a key. A set
-        // offered before has nothing left to offer: its reactions are in the
-        // network or refused for good.
+        // order of the list, which decides their order within a key.
         const std::size_t debut = tentatives.reactions.size();
-        std::size_t offertes = 0;
+        std::size_t offerts = 0;
         for (const ListeAmont::Composante& composante : *composantes) {
-            if (!composantesOffertes_.insert(composante.get()).second) continue;
+            if (!offertes_.ajouter(composante.get())) continue;
             tentatives.reactions.insert(tentatives.reactions.end(), composante->begin(), composante->end());
-            ++offertes;
+            ++offerts;
         }
-        if (offertes > 1) {
+        if (offerts > 1) {
             const auto premiere = tentatives.reactions.begin() + static_cast<std::ptrdiff_t>(debut);
             std::sort(premiere, tentatives.reactions.end(), std::less<Reaction*>());
             tentatives.reactions.erase(std::unique(premiere, tentatives.reactions.end()),
                                        tentatives.reactions.end());
         }
-        tentatives.seules.resize(tentatives.reactions.size(), 0);
-        return;
+    } else {
+        const std::vector<Reaction*>& liens = reaction.amont.liste();
+        tentatives.reactions.insert(tentatives.reactions.end(), liens.begin(), liens.end());
     }
-    const std::vector<Reaction*>& liens = reaction.amont.liste();
-    if (liens.empty() || !amontsOfferts_.insert(&liens).second) return;
-    tentatives.reactions.insert(tentatives.reactions.end(), liens.begin(), liens.end());
     tentatives.seules.resize(tentatives.reactions.size(), 0);
 }
 
 int Traitement::connexionEntreNiveau(int niveauEntree, int niveauSortie) {
+    Tentatives tentatives;
+    tentativesEntreNiveaux(niveauEntree, niveauSortie, tentatives);
+    return inserer(tentatives, {tentatives.reactions.size()}).front();
+}
+
+void Traitement::tentativesEntreNiveaux(int niveauEntree, int niveauSortie, Tentatives& tentatives) {
     std::vector<Reaction>* entrees = niveau(rechercheSource->reactionsEntrees, niveauEntree);
     std::vector<Reaction>* sorties = niveau(rechercheSource->reactionsSorties, niveauSortie);
-    if (entrees == nullptr || sorties == nullptr) return 0;
+    if (entrees == nullptr || sorties == nullptr) return;
 
     // The levels below, which the amont lists hold, have their signatures
     // made apart; those of the two levels are made by the passes below,
@@ -333,6 +383,8 @@ int Traitement::connexionEntreNiveau(int niveauEntree, int niveauSortie) {
     // Every substrate of an output reaction that the input level produces is a
     // connection metabolite; the reaction joins at the first of them.
     std::vector<char> sortiesJointes(sorties->size(), 0);
+    // Per joined reaction of a level above 0, identiteAmont.
+    std::vector<const void*> amontSorties(niveauSortie > 0 ? sorties->size() : 0, nullptr);
     std::vector<std::vector<std::uint32_t>> consommesBloc(nombreBlocs(sorties->size(), BLOCS_TABLES));
     std::vector<char> consommes(produitsEntrees.taille(), 0);  // per name of `produitsEntrees`
     parBlocs(
@@ -348,6 +400,7 @@ int Traitement::connexionEntreNiveau(int niveauEntree, int niveauSortie) {
                     consommesBloc[k].push_back(static_cast<std::uint32_t>(numero));
                     sortiesJointes[r] = 1;
                 }
+                if (niveauSortie > 0 && sortiesJointes[r] != 0) amontSorties[r] = identiteAmont(reaction);
             }
         },
         [&](std::size_t k) {
@@ -362,6 +415,7 @@ int Traitement::connexionEntreNiveau(int niveauEntree, int niveauSortie) {
     // An input reaction joins when it produces something that a reaction of
     // the output level consumes.
     std::vector<char> entreesJointes(entrees->size(), 0);
+    std::vector<const void*> amontEntrees(niveauEntree > 0 ? entrees->size() : 0, nullptr);
     parBlocs(
         entrees->size(), BLOCS_TABLES,
         [&](std::size_t k, std::size_t debut, std::size_t) {
@@ -371,6 +425,7 @@ int Traitement::connexionEntreNiveau(int niveauEntree, int niveauSortie) {
                 for (; p < bloc.fins[i]; ++p) {
                     if (consommes[bloc.numeros[bloc.produits[p]]] != 0) {
                         entreesJointes[debut + i] = 1;
+                        if (niveauEntree > 0) amontEntrees[debut + i] = identiteAmont((*entrees)[debut + i]);
                         p = bloc.fins[i];
                         break;
                     }
@@ -381,18 +436,16 @@ int Traitement::connexionEntreNiveau(int niveauEntree, int niveauSortie) {
 
     // The output reactions that join, then the input ones, each in level
     // order, each followed by its amont list on a level above 0.
-    Tentatives tentatives;
     for (std::size_t r = 0; r < sorties->size(); ++r) {
         if (sortiesJointes[r] == 0) continue;
         tentatives.ajouter(&(*sorties)[r], true);
-        if (niveauSortie > 0) offrirAmont((*sorties)[r], tentatives);
+        if (niveauSortie > 0) offrirAmont((*sorties)[r], amontSorties[r], tentatives);
     }
     for (std::size_t r = 0; r < entrees->size(); ++r) {
         if (entreesJointes[r] == 0) continue;
         tentatives.ajouter(&(*entrees)[r], true);
-        if (niveauEntree > 0) offrirAmont((*entrees)[r], tentatives);
+        if (niveauEntree > 0) offrirAmont((*entrees)[r], amontEntrees[r], tentatives);
     }
-    return inserer(tentatives);
 }
 
 void Traitement::rechercheInhibition() {

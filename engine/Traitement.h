@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <set>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "Recherche.h"
@@ -44,12 +43,34 @@ private:
         }
     };
 
-    // Adds the reactions of the reaction's amont list, as a list. A shared
-    // list already offered in full is not offered again.
-    void offrirAmont(const Reaction& reaction, Tentatives& tentatives);
+    // The insertions of the depth-1 step.
+    void tentativesProfondeur1(Tentatives& tentatives);
+    // The insertions of the joining of two levels; records the connection
+    // metabolites.
+    void tentativesEntreNiveaux(int niveauEntree, int niveauSortie, Tentatives& tentatives);
 
-    // Makes the insertions into the network: the sum of their counts.
-    int inserer(const Tentatives& tentatives);
+    // Adds the reactions of the reaction's amont list, as a list; `identite`
+    // is identiteAmont(reaction). A list, a union or a reaction set of a
+    // union already offered in full is not offered again: its reactions are
+    // in the network or refused for good.
+    void offrirAmont(const Reaction& reaction, const void* identite, Tentatives& tentatives);
+
+    // Makes the insertions into the network, in parts that end at the
+    // ascending positions `fins` (the last at the end): the sum of the
+    // counts of each part.
+    std::vector<int> inserer(const Tentatives& tentatives, const std::vector<std::size_t>& fins);
+
+    // A set of addresses, in an open-addressing table a power of two long and
+    // at most half full.
+    class Adresses {
+    public:
+        // False when the address was in the set already.
+        bool ajouter(const void* adresse);
+
+    private:
+        std::vector<const void*> cases_;
+        std::size_t nombre_ = 0;
+    };
 
     // Computes, on several threads, the signatures of a level's reactions
     // unless they are known.
@@ -63,13 +84,12 @@ private:
 
     ReseauReactions construction_;  // the network while connexion() builds it
 
-    // The amont lists (by the address of their shared vector) already offered
-    // to the network. The network only grows, so a reaction of such a list is
-    // either in it or refused for good: offering the list again would insert
-    // nothing and count 0.
-    std::unordered_set<const std::vector<Reaction*>*> amontsOfferts_;
-    // Likewise the reaction sets of amont lists given as unions.
-    std::unordered_set<const std::vector<Reaction*>*> composantesOffertes_;
+    // What of the amont lists was offered to the network: lists (by the
+    // address of their shared vector), unions (by the address of their sets)
+    // and the reaction sets of unions. The network only grows, so a reaction
+    // offered once is either in it or refused for good: offering it again
+    // would insert nothing and count 0.
+    Adresses offertes_;
 
     // The signatures of the reactions of a level, by position: the levels
     // never move while the network is built.
