@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
-#include <unordered_map>
 
 #include "Reaction.h"
+#include "TableNoms.h"
 #include "parallele.h"
 
 namespace {
@@ -21,44 +21,14 @@ bool equivalentes(const Reaction& a, const Reaction& b) { return &a == &b || !(a
 // Reactions per block of the passes over the network.
 constexpr std::size_t TRANCHE = 16384;
 
-// For each reaction, the rank of its text (texte(reaction)) among the distinct
-// texts of the reactions in byte order: the sort of the list then compares
-// numbers instead of reaching into every reaction. By blocks on several
-// threads.
-template <class Texte>
-std::vector<std::uint32_t> rangs(const std::vector<Reaction*>& reactions, Texte texte) {
-    const std::size_t n = reactions.size();
-    const std::size_t blocs = (n + TRANCHE - 1) / TRANCHE;
-    // Per reaction, the number of its text among those of its block, then its
-    // rank.
-    std::vector<std::uint32_t> numeros(n);
-    std::vector<std::vector<std::string_view>> textesBloc(blocs);
-    pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
-        std::vector<std::string_view>& textes = textesBloc[debut / TRANCHE];
-        std::unordered_map<std::string_view, std::uint32_t> numerosBloc;
-        for (std::size_t k = debut; k < fin; ++k) {
-            const auto [place, nouveau] =
-                numerosBloc.try_emplace(texte(*reactions[k]), static_cast<std::uint32_t>(textes.size()));
-            if (nouveau) textes.push_back(place->first);
-            numeros[k] = place->second;
-        }
-    });
-    std::vector<std::string_view> distincts;
-    for (const std::vector<std::string_view>& textes : textesBloc) {
-        distincts.insert(distincts.end(), textes.begin(), textes.end());
-    }
-    trierEnParallele(distincts, std::less<std::string_view>());
-    distincts.erase(std::unique(distincts.begin(), distincts.end()), distincts.end());
-    pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
-        const std::vector<std::string_view>& textes = textesBloc[debut / TRANCHE];
-        std::vector<std::uint32_t> rangBloc(textes.size());
-        for (std::size_t t = 0; t < textes.size(); ++t) {
-            rangBloc[t] = static_cast<std::uint32_t>(
-                std::lower_bound(distincts.begin(), distincts.end(), textes[t]) - distincts.begin());
-        }
-        for (std::size_t k = debut; k < fin; ++k) numeros[k] = rangBloc[numeros[k]];
-    });
-    return numeros;
+// The ranks of the names of a table among them in byte order.
+std::vector<std::uint32_t> rangs(const TableNoms& noms) {
+    std::vector<std::uint32_t> ordre(noms.taille());
+    for (std::size_t n = 0; n < ordre.size(); ++n) ordre[n] = static_cast<std::uint32_t>(n);
+    std::sort(ordre.begin(), ordre.end(), [&](std::uint32_t a, std::uint32_t b) { return noms[a] < noms[b]; });
+    std::vector<std::uint32_t> rang(ordre.size());
+    for (std::size_t r = 0; r < ordre.size(); ++r) rang[ordre[r]] = static_cast<std::uint32_t>(r);
+    return rang;
 }
 
 // What the list order compares: the key as ranks and counts, then the
@@ -166,17 +136,45 @@ std::vector<int> ReseauReactions::insererLot(const std::vector<Reaction*>& react
 }
 
 std::vector<Reaction*> ReseauReactions::liste() const {
+    // The EC numbers and origines, numbered by blocks of reactions on several
+    // threads, then in one table each; the sort compares their ranks in byte
+    // order instead of reaching into every reaction.
     const std::size_t n = reactions_.size();
-    const std::vector<std::uint32_t> rangsEC =
-        rangs(reactions_, [](const Reaction& r) -> std::string_view { return r.numeroEC; });
-    const std::vector<std::uint32_t> rangsOrigine =
-        rangs(reactions_, [](const Reaction& r) -> std::string_view { return r.origine; });
+    const std::size_t blocs = (n + TRANCHE - 1) / TRANCHE;
+    struct Bloc {
+        TableNoms numerosEC;
+        TableNoms origines;
+        std::vector<std::uint32_t> globauxEC;        // per number in `numerosEC`, its number in all
+        std::vector<std::uint32_t> globauxOrigine;  // per number in `origines`, its number in all
+    };
+    std::vector<Bloc> parBloc(blocs);
     std::vector<Place> places(n);
     pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
+        Bloc& bloc = parBloc[debut / TRANCHE];
         for (std::size_t k = debut; k < fin; ++k) {
             const Reaction& r = *reactions_[k];
-            places[k] = Place{std::uint64_t{rangsEC[k]} << 32 | rangsOrigine[k], r.substrats.size(),
-                              r.produits.size(), k};
+            places[k] = Place{std::uint64_t{bloc.numerosEC.ajouter(r.numeroEC)} << 32 | bloc.origines.ajouter(r.origine),
+                              r.substrats.size(), r.produits.size(), k};
+        }
+    });
+    TableNoms numerosEC;
+    TableNoms origines;
+    for (Bloc& bloc : parBloc) {
+        for (std::size_t t = 0; t < bloc.numerosEC.taille(); ++t) {
+            bloc.globauxEC.push_back(static_cast<std::uint32_t>(numerosEC.ajouter(bloc.numerosEC, t)));
+        }
+        for (std::size_t t = 0; t < bloc.origines.taille(); ++t) {
+            bloc.globauxOrigine.push_back(static_cast<std::uint32_t>(origines.ajouter(bloc.origines, t)));
+        }
+    }
+    const std::vector<std::uint32_t> rangsEC = rangs(numerosEC);
+    const std::vector<std::uint32_t> rangsOrigine = rangs(origines);
+    pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
+        const Bloc& bloc = parBloc[debut / TRANCHE];
+        for (std::size_t k = debut; k < fin; ++k) {
+            const std::uint64_t numeros = places[k].rangs;
+            places[k].rangs = std::uint64_t{rangsEC[bloc.globauxEC[numeros >> 32]]} << 32 |
+                              rangsOrigine[bloc.globauxOrigine[numeros & 0xFFFFFFFFu]];
         }
     });
     // A strict order, since the insertion ranks differ: the parallel sort
