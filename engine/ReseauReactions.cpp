@@ -21,16 +21,6 @@ bool equivalentes(const Reaction& a, const Reaction& b) { return &a == &b || !(a
 // Reactions per block of the passes over the network.
 constexpr std::size_t TRANCHE = 16384;
 
-// The ranks of the names of a table among them in byte order.
-std::vector<std::uint32_t> rangs(const TableNoms& noms) {
-    std::vector<std::uint32_t> ordre(noms.taille());
-    for (std::size_t n = 0; n < ordre.size(); ++n) ordre[n] = static_cast<std::uint32_t>(n);
-    std::sort(ordre.begin(), ordre.end(), [&](std::uint32_t a, std::uint32_t b) { return noms[a] < noms[b]; });
-    std::vector<std::uint32_t> rang(ordre.size());
-    for (std::size_t r = 0; r < ordre.size(); ++r) rang[ordre[r]] = static_cast<std::uint32_t>(r);
-    return rang;
-}
-
 // What the list order compares: the key as ranks and counts, then the
 // insertion rank, the newest first.
 struct Place {
@@ -135,7 +125,7 @@ std::vector<int> ReseauReactions::insererLot(const std::vector<Reaction*>& react
     return comptes;
 }
 
-std::vector<Reaction*> ReseauReactions::liste() const {
+std::vector<Reaction*> ReseauReactions::liste(std::vector<std::uint32_t>* rangsEC) const {
     // The EC numbers and origines, numbered by blocks of reactions on several
     // threads, then in one table each; the sort compares their ranks in byte
     // order instead of reaching into every reaction.
@@ -167,13 +157,13 @@ std::vector<Reaction*> ReseauReactions::liste() const {
             bloc.globauxOrigine.push_back(static_cast<std::uint32_t>(origines.ajouter(bloc.origines, t)));
         }
     }
-    const std::vector<std::uint32_t> rangsEC = rangs(numerosEC);
-    const std::vector<std::uint32_t> rangsOrigine = rangs(origines);
+    const std::vector<std::uint32_t> rangsNumerosEC = numerosEC.rangs();
+    const std::vector<std::uint32_t> rangsOrigine = origines.rangs();
     pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
         const Bloc& bloc = parBloc[debut / TRANCHE];
         for (std::size_t k = debut; k < fin; ++k) {
             const std::uint64_t numeros = places[k].rangs;
-            places[k].rangs = std::uint64_t{rangsEC[bloc.globauxEC[numeros >> 32]]} << 32 |
+            places[k].rangs = std::uint64_t{rangsNumerosEC[bloc.globauxEC[numeros >> 32]]} << 32 |
                               rangsOrigine[bloc.globauxOrigine[numeros & 0xFFFFFFFFu]];
         }
     });
@@ -181,8 +171,12 @@ std::vector<Reaction*> ReseauReactions::liste() const {
     // gives what std::sort gives.
     trierEnParallele(places, avant);
     std::vector<Reaction*> liste(n);
+    if (rangsEC != nullptr) rangsEC->assign(n, 0);
     pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
-        for (std::size_t k = debut; k < fin; ++k) liste[k] = reactions_[places[k].rang];
+        for (std::size_t k = debut; k < fin; ++k) {
+            liste[k] = reactions_[places[k].rang];
+            if (rangsEC != nullptr) (*rangsEC)[k] = static_cast<std::uint32_t>(places[k].rangs >> 32);
+        }
     });
     return liste;
 }

@@ -41,8 +41,13 @@ public:
                                 const std::vector<std::uint64_t>& signatures, const std::vector<char>& seules,
                                 const std::vector<std::size_t>& fins);
 
-    // The addresses in list order.
-    std::vector<Reaction*> liste() const;
+    // The addresses in list order; when `rangsEC` is given, it receives for
+    // each of them the rank of its EC number among the network's EC numbers
+    // in byte order.
+    std::vector<Reaction*> liste(std::vector<std::uint32_t>* rangsEC = nullptr) const;
+
+    // The addresses in insertion order.
+    const std::vector<Reaction*>& reactions() const { return reactions_; }
 
     std::size_t taille() const { return reactions_.size(); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -46,6 +47,22 @@ public:
     bool contient(std::string_view nom) const { return trouver(nom, hacher(nom)) != ABSENT; }
 
     std::size_t taille() const { return noms_.size(); }
+
+    // The numbers of the names, the names in byte order.
+    std::vector<std::uint32_t> ordre() const {
+        std::vector<std::uint32_t> numeros(noms_.size());
+        for (std::size_t n = 0; n < numeros.size(); ++n) numeros[n] = static_cast<std::uint32_t>(n);
+        std::sort(numeros.begin(), numeros.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return noms_[a].texte < noms_[b].texte; });
+        return numeros;
+    }
+    // By number, the rank of each name in byte order.
+    std::vector<std::uint32_t> rangs() const {
+        const std::vector<std::uint32_t> numeros = ordre();
+        std::vector<std::uint32_t> rang(numeros.size());
+        for (std::size_t r = 0; r < numeros.size(); ++r) rang[numeros[r]] = static_cast<std::uint32_t>(r);
+        return rang;
+    }
     std::string_view operator[](std::size_t numero) const { return noms_[numero].texte; }
 
 private:

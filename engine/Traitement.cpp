@@ -93,11 +93,31 @@ constexpr std::size_t BLOCS_REACTIONS = 64;
 }  // namespace
 
 Traitement::Traitement(Recherche& recherche) : rechercheSource(&recherche) {
-    connexion();
-    rechercheInhibition();
+    joindre();
+    // The network's sort, and side by side the tables of its names, the
+    // printing of its EC numbers and the reading of the inhibition bank,
+    // which do not depend on the network's order.
+    std::vector<std::uint32_t> rangsEC;
+    Inhibitions inhibitions;
+    pourChaque(2, true, [&](std::size_t t) {
+        if (t == 0) {
+            reseau = construction_.liste(&rangsEC);
+        } else {
+            inhibitions = lireInhibitions(nomsReseau(construction_.reactions()));
+        }
+    });
+    // Only the joining reads the signatures.
+    std::vector<SignaturesNiveau>().swap(signatures_);
+    attacherInhibiteurs(inhibitions, rangsEC);
 }
 
 void Traitement::connexion() {
+    joindre();
+    reseau = construction_.liste();
+    std::vector<SignaturesNiveau>().swap(signatures_);
+}
+
+void Traitement::joindre() {
     const Requete& requete = *rechercheSource->requete;
     // The steps that the depth calls for, in this order; their insertions are
     // made as one batch, each step's after the previous one's, and their
@@ -133,9 +153,6 @@ void Traitement::connexion() {
     }
     const std::vector<int> comptes = inserer(tentatives, fins);
     for (std::size_t k = 0; k < comptes.size(); ++k) afficherCompte(libelles[k], comptes[k]);
-    reseau = construction_.liste();
-    // Only the joining reads the signatures.
-    std::vector<SignaturesNiveau>().swap(signatures_);
 }
 
 void Traitement::prodondeur1() {
@@ -386,58 +403,57 @@ void Traitement::tentativesEntreNiveaux(int niveauEntree, int niveauSortie, Tent
 }
 
 void Traitement::rechercheInhibition() {
-    // The network's reactions by EC number, each list in network order, and
-    // the names of the network's metabolites, gathered by blocks of the
-    // network on several threads. Views into the reactions, whose texts the
-    // attaching leaves alone. The network stands in EC number order, so a
-    // number's list is made of whole runs of reactions.
-    struct BlocReseau {
-        TableNoms metabolites;
-        std::vector<std::size_t> debuts;  // where a run of one EC number begins
-        std::size_t fin = 0;
-    };
-    TableNoms numerosEC;
-    std::vector<std::vector<Reaction*>> parNumeroEC;  // by number in `numerosEC`
-    TableNoms metabolites;
-    {
-        std::vector<BlocReseau> blocs(nombreBlocs(reseau.size(), BLOCS_TABLES));
-        parBlocs(
-            reseau.size(), BLOCS_TABLES,
-            [&](std::size_t k, std::size_t debut, std::size_t fin) {
-                BlocReseau& bloc = blocs[k];
-                bloc.fin = fin;
-                for (std::size_t r = debut; r < fin; ++r) {
-                    const Reaction& reaction = *reseau[r];
-                    if (r == debut || reaction.numeroEC != reseau[r - 1]->numeroEC) bloc.debuts.push_back(r);
-                    for (const std::string& nom : reaction.substrats) bloc.metabolites.ajouter(nom);
-                    for (const std::string& nom : reaction.produits) bloc.metabolites.ajouter(nom);
-                }
-            },
-            [&](std::size_t k) {
-                BlocReseau bloc = std::move(blocs[k]);
-                for (std::size_t n = 0; n < bloc.metabolites.taille(); ++n) metabolites.ajouter(bloc.metabolites, n);
-                for (std::size_t d = 0; d < bloc.debuts.size(); ++d) {
-                    const std::size_t debut = bloc.debuts[d];
-                    const std::size_t fin = d + 1 < bloc.debuts.size() ? bloc.debuts[d + 1] : bloc.fin;
-                    const std::size_t numero = numerosEC.ajouter(reseau[debut]->numeroEC);
-                    if (numero == parNumeroEC.size()) parNumeroEC.emplace_back();
-                    parNumeroEC[numero].insert(parNumeroEC[numero].end(), reseau.begin() + debut,
-                                               reseau.begin() + fin);
-                }
-            });
+    const NomsReseau noms = nomsReseau(reseau);
+    Inhibitions inhibitions = lireInhibitions(noms);
+    const std::vector<std::uint32_t> rangsNumeros = noms.numerosEC.rangs();
+    std::vector<std::uint32_t> rangsEC(reseau.size());
+    for (std::size_t r = 0; r < reseau.size(); ++r) {
+        rangsEC[r] = rangsNumeros[noms.numerosEC.trouver(reseau[r]->numeroEC, TableNoms::hacher(reseau[r]->numeroEC))];
     }
+    attacherInhibiteurs(inhibitions, rangsEC);
+}
 
+Traitement::NomsReseau Traitement::nomsReseau(const std::vector<Reaction*>& reactions) {
+    // Gathered by blocks of the network on several threads. Views into the
+    // reactions, whose texts the attaching leaves alone.
+    NomsReseau noms;
+    std::vector<NomsReseau> blocs(nombreBlocs(reactions.size(), BLOCS_TABLES));
+    parBlocs(
+        reactions.size(), BLOCS_TABLES,
+        [&](std::size_t k, std::size_t debut, std::size_t fin) {
+            NomsReseau& bloc = blocs[k];
+            for (std::size_t r = debut; r < fin; ++r) {
+                const Reaction& reaction = *reactions[r];
+                bloc.numerosEC.ajouter(reaction.numeroEC);
+                for (const std::string& nom : reaction.substrats) bloc.metabolites.ajouter(nom);
+                for (const std::string& nom : reaction.produits) bloc.metabolites.ajouter(nom);
+            }
+        },
+        [&](std::size_t k) {
+            const NomsReseau bloc = std::move(blocs[k]);
+            for (std::size_t n = 0; n < bloc.numerosEC.taille(); ++n) noms.numerosEC.ajouter(bloc.numerosEC, n);
+            for (std::size_t n = 0; n < bloc.metabolites.taille(); ++n) noms.metabolites.ajouter(bloc.metabolites, n);
+        });
+    return noms;
+}
+
+Traitement::Inhibitions Traitement::lireInhibitions(const NomsReseau& noms) {
+    const TableNoms& numerosEC = noms.numerosEC;
+    const TableNoms& metabolites = noms.metabolites;
+    // The EC numbers in byte order, printed; the rank of each.
+    std::vector<std::uint32_t> rangs(numerosEC.taille());
     {
-        std::vector<std::string_view> numeros;
-        numeros.reserve(numerosEC.taille());
-        for (std::size_t n = 0; n < numerosEC.taille(); ++n) numeros.push_back(numerosEC[n]);
-        std::sort(numeros.begin(), numeros.end());
+        const std::vector<std::uint32_t> ordre = numerosEC.ordre();
         std::string texte;
-        for (std::string_view numero : numeros) texte.append(numero).push_back('\n');
+        for (std::size_t r = 0; r < ordre.size(); ++r) {
+            rangs[ordre[r]] = static_cast<std::uint32_t>(r);
+            texte.append(numerosEC[ordre[r]]).push_back('\n');
+        }
         std::cout << texte << std::flush;
     }
 
-    if (parNumeroEC.empty()) return;
+    Inhibitions inhibitions;
+    if (rangs.empty()) return inhibitions;
 
     // One pass over the bank, from where the search left it, by blocks of
     // lines read on several threads and taken in bank order. A line is only
@@ -451,12 +467,12 @@ void Traitement::rechercheInhibition() {
         banque.blocsRestants(std::max(OCTETS_BLOC_MIN, reste / BLOCS_REACTIONS));
     const std::size_t nombre = morceaux.size();
 
-    // What a block found, line by line: a line beyond the format (numeroEC
+    // What a block found, line by line: a line beyond the format (rangEC
     // ABSENT) or an inhibitor, the next of the block's records.
     struct Lu {
         std::size_t position;
         std::string_view ligne;
-        std::size_t numeroEC;
+        std::size_t rangEC;
         std::string_view origine;  // view into the bank, which does not change
     };
     struct BlocBanque {
@@ -465,11 +481,7 @@ void Traitement::rechercheInhibition() {
     };
     const auto reserve = std::make_shared<std::vector<std::vector<Inhibiteur>>>(nombre);
     std::vector<BlocBanque> blocs(nombre);
-    struct Trouve {
-        const Inhibiteur* inhibiteur;
-        std::string_view origine;
-    };
-    std::vector<std::vector<Trouve>> trouves(parNumeroEC.size());  // by EC number
+    std::vector<std::vector<Trouve>> trouves(rangs.size());  // by rank of the EC number
     traiterEnOrdre(
         nombre,
         [&](std::size_t k) {
@@ -490,7 +502,7 @@ void Traitement::rechercheInhibition() {
                         bloc.lus.push_back(Lu{debutLigne, ligne, TableNoms::ABSENT, {}});
                         return;
                     }
-                    bloc.lus.push_back(Lu{debutLigne, ligne, numero, champs[1]});
+                    bloc.lus.push_back(Lu{debutLigne, ligne, rangs[numero], champs[1]});
                 } catch (...) {
                     // The block stops here: the error comes out at its turn.
                     bloc.erreur = std::current_exception();
@@ -501,19 +513,36 @@ void Traitement::rechercheInhibition() {
             BlocBanque bloc = std::move(blocs[k]);
             std::size_t suivant = 0;
             for (const Lu& lu : bloc.lus) {
-                if (lu.numeroEC == TableNoms::ABSENT) {
+                if (lu.rangEC == TableNoms::ABSENT) {
                     // Reported once per run, also when the search met the line.
                     rechercheSource->signalerLigneInhibitions(lu.position, lu.ligne);
                     continue;
                 }
-                trouves[lu.numeroEC].push_back(Trouve{&(*reserve)[k][suivant++], lu.origine});
+                trouves[lu.rangEC].push_back(Trouve{&(*reserve)[k][suivant++], lu.origine});
             }
             if (bloc.erreur) std::rethrow_exception(bloc.erreur);
         });
     // The stream ends where the pass ends.
     for (std::string_view ligne; banque.lireLigne(ligne);) {
     }
-    const ListeInhibiteurs::Proprietaire proprietaire = reserve;
+    inhibitions.reserve = reserve;
+    inhibitions.parRangEC = std::move(trouves);
+    return inhibitions;
+}
+
+void Traitement::attacherInhibiteurs(Inhibitions& inhibitions, const std::vector<std::uint32_t>& rangsEC) {
+    const std::vector<std::vector<Trouve>>& trouves = inhibitions.parRangEC;
+    if (trouves.empty()) return;
+    const ListeInhibiteurs::Proprietaire proprietaire = inhibitions.reserve;
+    // The network's reactions by rank of their EC number, each list in
+    // network order.
+    std::vector<std::vector<Reaction*>> parNumeroEC(trouves.size());
+    {
+        std::vector<std::size_t> tailles(trouves.size(), 0);
+        for (std::uint32_t rang : rangsEC) ++tailles[rang];
+        for (std::size_t rang = 0; rang < tailles.size(); ++rang) parNumeroEC[rang].reserve(tailles[rang]);
+        for (std::size_t r = 0; r < reseau.size(); ++r) parNumeroEC[rangsEC[r]].push_back(reseau[r]);
+    }
 
     // Filed by the line's origine: another origine than the reaction's goes
     // to the first list, the same one to the second. Reactions of one EC

@@ -1,11 +1,15 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "Inhibiteur.h"
 #include "Recherche.h"
 #include "ReseauReactions.h"
+#include "TableNoms.h"
 
 // The assembly: joins the search's levels into the final network and
 // attaches the inhibition bank's inhibitors to the network's reactions. The
@@ -31,6 +35,36 @@ public:
     void rechercheInhibition();
 
 private:
+    // The joining steps that the depth calls for, into the network under
+    // construction; prints their counts.
+    void joindre();
+
+    // What attaching inhibitors needs to know of the network: its EC numbers
+    // and the names of its metabolites, views into its reactions.
+    struct NomsReseau {
+        TableNoms numerosEC;
+        TableNoms metabolites;
+    };
+    static NomsReseau nomsReseau(const std::vector<Reaction*>& reactions);
+
+    // The inhibitors that the bank holds for the network, in bank order, by
+    // the rank of their EC number among the network's in byte order, each
+    // with the origine of its line.
+    struct Trouve {
+        const Inhibiteur* inhibiteur;
+        std::string_view origine;
+    };
+    struct Inhibitions {
+        std::shared_ptr<std::vector<std::vector<Inhibiteur>>> reserve;  // owns the inhibitors
+        std::vector<std::vector<Trouve>> parRangEC;
+    };
+    // Prints the network's EC numbers, then reads the bank; reads nothing
+    // for an empty network.
+    Inhibitions lireInhibitions(const NomsReseau& noms);
+    // Attaches the inhibitors to the reactions of `reseau`, of which
+    // `rangsEC` gives the rank of the EC number.
+    void attacherInhibiteurs(Inhibitions& inhibitions, const std::vector<std::uint32_t>& rangsEC);
+
     // The insertions of a joining step, in their order: the reactions and,
     // for each, whether it is inserted on its own (else as an element of a
     // list).
