@@ -109,6 +109,10 @@ std::vector<int> ReseauReactions::insererLot(const std::vector<Reaction*>& react
         [&](std::size_t i) { return i < presentes ? signatures_[i] : signatures[i - presentes]; },
         [&](std::size_t j, std::size_t i) { return equivalentes(reaction(j), reaction(i)); });
 
+    std::size_t nouvelles = 0;
+    for (std::size_t k = 0; k < reactions.size(); ++k) nouvelles += premiers[presentes + k] == presentes + k;
+    reactions_.reserve(presentes + nouvelles);
+    signatures_.reserve(presentes + nouvelles);
     std::vector<int> comptes(fins.size(), 0);
     std::size_t partie = 0;
     for (std::size_t k = 0; k < reactions.size(); ++k) {
