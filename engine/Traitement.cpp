@@ -390,6 +390,11 @@ void Traitement::tentativesEntreNiveaux(int niveauEntree, int niveauSortie, Tent
 
     // The output reactions that join, then the input ones, each in level
     // order, each followed by its amont list on a level above 0.
+    const std::size_t jointes = tentatives.reactions.size() +
+                                static_cast<std::size_t>(std::count(sortiesJointes.begin(), sortiesJointes.end(), 1)) +
+                                static_cast<std::size_t>(std::count(entreesJointes.begin(), entreesJointes.end(), 1));
+    tentatives.reactions.reserve(jointes);
+    tentatives.seules.reserve(jointes);
     for (std::size_t r = 0; r < sorties->size(); ++r) {
         if (sortiesJointes[r] == 0) continue;
         tentatives.ajouter(&(*sorties)[r], true);
