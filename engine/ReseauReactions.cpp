@@ -1,72 +1,186 @@
 #include "ReseauReactions.h"
 
-#include "Reaction.h"
-
+#include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "Reaction.h"
+#include "TableNoms.h"
+#include "parallele.h"
 
 namespace {
 
-std::size_t position(const Reaction* reaction, std::size_t masque) {
-    const auto valeur = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(reaction));
-    return static_cast<std::size_t>((valeur * 0x9E3779B97F4A7C15ULL) >> 20) & masque;
+std::size_t position(std::uint64_t signature, std::size_t masque) {
+    return static_cast<std::size_t>(melanger(signature)) & masque;
+}
+
+// The same reaction, or an equal one.
+bool equivalentes(const Reaction& a, const Reaction& b) { return &a == &b || !(a != b); }
+
+// Reactions per block of the passes over the network.
+constexpr std::size_t TRANCHE = 16384;
+
+// What the list order compares: the key as ranks and counts, then the
+// insertion rank, the newest first.
+struct Place {
+    std::uint64_t rangs;  // rank of the EC number, then of the origine
+    std::size_t substrats;
+    std::size_t produits;
+    std::size_t rang;
+};
+
+bool avant(const Place& a, const Place& b) {
+    if (a.rangs != b.rangs) return a.rangs < b.rangs;
+    if (a.substrats != b.substrats) return a.substrats < b.substrats;
+    if (a.produits != b.produits) return a.produits < b.produits;
+    return a.rang > b.rang;
 }
 
 }  // namespace
 
-bool ReseauReactions::present(const Reaction* reaction) const {
-    if (presentes_.empty()) return false;
-    const std::size_t masque = presentes_.size() - 1;
-    for (std::size_t k = position(reaction, masque);; k = (k + 1) & masque) {
-        if (presentes_[k] == reaction) return true;
-        if (presentes_[k] == nullptr) return false;
+Reaction* ReseauReactions::egale(const Reaction& reaction, std::uint64_t signature) const {
+    if (table_.empty()) return nullptr;
+    const std::size_t masque = table_.size() - 1;
+    for (std::size_t k = position(signature, masque);; k = (k + 1) & masque) {
+        const Entree& entree = table_[k];
+        if (entree.reaction == nullptr) return nullptr;
+        if (entree.signature == signature && equivalentes(*entree.reaction, reaction)) return entree.reaction;
     }
 }
 
-void ReseauReactions::preparer(const Reaction* reaction, std::uint64_t signature) const {
-    if (!presentes_.empty()) __builtin_prefetch(&presentes_[position(reaction, presentes_.size() - 1)]);
-    index_.preparer(signature);
+void ReseauReactions::placer(const Entree& entree) {
+    const std::size_t masque = table_.size() - 1;
+    std::size_t k = position(entree.signature, masque);
+    while (table_[k].reaction != nullptr) k = (k + 1) & masque;
+    table_[k] = entree;
 }
 
-void ReseauReactions::marquer(Reaction* reaction) {
-    if (2 * (nombre_ + 1) > presentes_.size()) {
-        std::vector<Reaction*> ancienne;
-        ancienne.swap(presentes_);
-        presentes_.assign(ancienne.empty() ? 64 : 2 * ancienne.size(), nullptr);
-        const std::size_t masque = presentes_.size() - 1;
-        for (Reaction* r : ancienne) {
-            if (r == nullptr) continue;
-            std::size_t k = position(r, masque);
-            while (presentes_[k] != nullptr) k = (k + 1) & masque;
-            presentes_[k] = r;
-        }
+void ReseauReactions::indexer() {
+    if (indexees_ == reactions_.size() && 2 * (reactions_.size() + 1) <= table_.size()) return;
+    std::size_t taille = table_.empty() ? 64 : table_.size();
+    while (2 * (reactions_.size() + 1) > taille) taille *= 2;
+    if (taille != table_.size()) {
+        table_.assign(taille, Entree{});
+        indexees_ = 0;
     }
-    const std::size_t masque = presentes_.size() - 1;
-    std::size_t k = position(reaction, masque);
-    while (presentes_[k] != nullptr) k = (k + 1) & masque;
-    presentes_[k] = reaction;
-    ++nombre_;
+    for (; indexees_ < reactions_.size(); ++indexees_) {
+        placer(Entree{signatures_[indexees_], reactions_[indexees_]});
+    }
 }
 
 int ReseauReactions::inserer(Reaction& reaction) {
-    if (present(&reaction)) return 1;
     return inserer(reaction, IndexReactions::signature(reaction));
 }
 
 int ReseauReactions::inserer(Reaction& reaction, std::uint64_t signature) {
-    if (present(&reaction)) return 1;
-    if (index_.contientEgale(reaction, signature)) return 0;
-    marquer(&reaction);
-    index_.ajouter(&reaction, signature);
+    indexer();
+    if (const Reaction* presente = egale(reaction, signature)) return presente == &reaction ? 1 : 0;
+    reactions_.push_back(&reaction);
+    signatures_.push_back(signature);
+    indexer();
     return 1;
 }
 
 int ReseauReactions::inserer(const std::vector<Reaction*>& reactions) {
     int inserees = 0;
     for (Reaction* reaction : reactions) {
-        if (present(reaction)) continue;
-        inserees += inserer(*reaction);
+        const std::uint64_t signature = IndexReactions::signature(*reaction);
+        indexer();
+        if (egale(*reaction, signature) != nullptr) continue;
+        inserees += inserer(*reaction, signature);
     }
     return inserees;
 }
 
-std::vector<Reaction*> ReseauReactions::liste() const { return index_.ordre(); }
+std::vector<int> ReseauReactions::insererLot(const std::vector<Reaction*>& reactions,
+                                             const std::vector<std::uint64_t>& signatures,
+                                             const std::vector<char>& seules,
+                                             const std::vector<std::size_t>& fins) {
+    // The network's reactions, then the batch's: each of the batch meets, in
+    // the first position of its class, the reaction that the network holds
+    // when its turn comes. The network's reactions are of distinct classes.
+    const std::size_t presentes = reactions_.size();
+    const auto reaction = [&](std::size_t i) -> const Reaction& {
+        return i < presentes ? *reactions_[i] : *reactions[i - presentes];
+    };
+    const std::vector<std::size_t> premiers = premiersEquivalents(
+        presentes + reactions.size(),
+        [&](std::size_t i) { return i < presentes ? signatures_[i] : signatures[i - presentes]; },
+        [&](std::size_t j, std::size_t i) { return equivalentes(reaction(j), reaction(i)); });
+
+    std::size_t nouvelles = 0;
+    for (std::size_t k = 0; k < reactions.size(); ++k) nouvelles += premiers[presentes + k] == presentes + k;
+    reactions_.reserve(presentes + nouvelles);
+    signatures_.reserve(presentes + nouvelles);
+    std::vector<int> comptes(fins.size(), 0);
+    std::size_t partie = 0;
+    for (std::size_t k = 0; k < reactions.size(); ++k) {
+        while (partie < fins.size() && fins[partie] <= k) ++partie;
+        const std::size_t i = presentes + k;
+        if (premiers[i] == i) {
+            reactions_.push_back(reactions[k]);
+            signatures_.push_back(signatures[k]);
+            if (partie < comptes.size()) ++comptes[partie];
+        } else if (seules[k] != 0 && &reaction(premiers[i]) == reactions[k] && partie < comptes.size()) {
+            ++comptes[partie];
+        }
+    }
+    return comptes;
+}
+
+std::vector<Reaction*> ReseauReactions::liste(std::vector<std::uint32_t>* rangsEC) const {
+    // The EC numbers and origines, numbered by blocks of reactions on several
+    // threads, then in one table each; the sort compares their ranks in byte
+    // order instead of reaching into every reaction.
+    const std::size_t n = reactions_.size();
+    const std::size_t blocs = (n + TRANCHE - 1) / TRANCHE;
+    struct Bloc {
+        TableNoms numerosEC;
+        TableNoms origines;
+        std::vector<std::uint32_t> globauxEC;        // per number in `numerosEC`, its number in all
+        std::vector<std::uint32_t> globauxOrigine;  // per number in `origines`, its number in all
+    };
+    std::vector<Bloc> parBloc(blocs);
+    std::vector<Place> places(n);
+    pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
+        Bloc& bloc = parBloc[debut / TRANCHE];
+        for (std::size_t k = debut; k < fin; ++k) {
+            const Reaction& r = *reactions_[k];
+            places[k] = Place{std::uint64_t{bloc.numerosEC.ajouter(r.numeroEC)} << 32 | bloc.origines.ajouter(r.origine),
+                              r.substrats.size(), r.produits.size(), k};
+        }
+    });
+    TableNoms numerosEC;
+    TableNoms origines;
+    for (Bloc& bloc : parBloc) {
+        for (std::size_t t = 0; t < bloc.numerosEC.taille(); ++t) {
+            bloc.globauxEC.push_back(static_cast<std::uint32_t>(numerosEC.ajouter(bloc.numerosEC, t)));
+        }
+        for (std::size_t t = 0; t < bloc.origines.taille(); ++t) {
+            bloc.globauxOrigine.push_back(static_cast<std::uint32_t>(origines.ajouter(bloc.origines, t)));
+        }
+    }
+    const std::vector<std::uint32_t> rangsNumerosEC = numerosEC.rangs();
+    const std::vector<std::uint32_t> rangsOrigine = origines.rangs();
+    pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
+        const Bloc& bloc = parBloc[debut / TRANCHE];
+        for (std::size_t k = debut; k < fin; ++k) {
+            const std::uint64_t numeros = places[k].rangs;
+            places[k].rangs = std::uint64_t{rangsNumerosEC[bloc.globauxEC[numeros >> 32]]} << 32 |
+                              rangsOrigine[bloc.globauxOrigine[numeros & 0xFFFFFFFFu]];
+        }
+    });
+    // A strict order, since the insertion ranks differ: the parallel sort
+    // gives what std::sort gives.
+    trierEnParallele(places, avant);
+    std::vector<Reaction*> liste(n);
+    if (rangsEC != nullptr) rangsEC->assign(n, 0);
+    pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t k = debut; k < fin; ++k) {
+            liste[k] = reactions_[places[k].rang];
+            if (rangsEC != nullptr) (*rangsEC)[k] = static_cast<std::uint32_t>(places[k].rangs >> 32);
+        }
+    });
+    return liste;
+}

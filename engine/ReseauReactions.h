@@ -11,6 +11,12 @@ class Reaction;
 // the search's levels own, in the order of ordered insertion (keys ascending,
 // newest first within a key), never the same address twice and never two
 // equal reactions.
+//
+// The network keeps its reactions in insertion order with their signatures
+// (IndexReactions::signature), and sorts them once, when the list is asked
+// for. A whole batch of insertions is decided on several threads; single
+// insertions go through a table of the reactions by signature, made again
+// after a batch when one is asked for.
 class ReseauReactions {
 public:
     // One reaction's address: 1 when inserted or already present, 0 when an
@@ -23,26 +29,45 @@ public:
     // already present counts 0).
     int inserer(const std::vector<Reaction*>& reactions);
 
-    // Asks the processor to fetch what inserting the reaction reads, for an
-    // insertion to come shortly: lists insert one reaction after the other,
-    // each a few cache misses away.
-    void preparer(const Reaction* reaction, std::uint64_t signature) const;
+    // The insertions of reactions[0], reactions[1], ... in turn, decided on
+    // several threads with the result of inserting them one after the other:
+    // reactions[i], whose IndexReactions::signature is signatures[i], is
+    // inserted as one reaction when seules[i] != 0 (an address already
+    // present counts 1), else as an element of a list (it counts 0). The
+    // three vectors have one size. The insertions come in parts that end at
+    // the ascending positions `fins`, the last at the vectors' size: the sum
+    // of the counts of each part.
+    std::vector<int> insererLot(const std::vector<Reaction*>& reactions,
+                                const std::vector<std::uint64_t>& signatures, const std::vector<char>& seules,
+                                const std::vector<std::size_t>& fins);
 
-    // The addresses in list order.
-    std::vector<Reaction*> liste() const;
+    // The addresses in list order; when `rangsEC` is given, it receives for
+    // each of them the rank of its EC number among the network's EC numbers
+    // in byte order.
+    std::vector<Reaction*> liste(std::vector<std::uint32_t>* rangsEC = nullptr) const;
 
-    std::size_t taille() const { return nombre_; }
+    // The addresses in insertion order.
+    const std::vector<Reaction*>& reactions() const { return reactions_; }
 
-    // The address is in the network.
-    bool contient(const Reaction* reaction) const { return present(reaction); }
+    std::size_t taille() const { return reactions_.size(); }
 
 private:
-    bool present(const Reaction* reaction) const;
-    void marquer(Reaction* reaction);
+    struct Entree {
+        std::uint64_t signature = 0;
+        Reaction* reaction = nullptr;  // nullptr: a free slot
+    };
 
-    // The addresses in the network, in an open-addressing table a power of two
-    // long and at most half full.
-    std::vector<Reaction*> presentes_;
-    std::size_t nombre_ = 0;
-    IndexReactions index_;
+    // The network's reaction equal to the given one (the same address, or an
+    // equal reaction), or nullptr; the table is up to date.
+    Reaction* egale(const Reaction& reaction, std::uint64_t signature) const;
+    void placer(const Entree& entree);
+    // Makes the table up to date.
+    void indexer();
+
+    std::vector<Reaction*> reactions_;      // insertion order
+    std::vector<std::uint64_t> signatures_;  // of reactions_, by position
+    // The reactions by signature, in an open-addressing table a power of two
+    // long and at most half full; it holds reactions_[0 .. indexees_).
+    std::vector<Entree> table_;
+    std::size_t indexees_ = 0;
 };

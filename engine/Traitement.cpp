@@ -19,6 +19,7 @@
 #include "Inhibiteur.h"
 #include "Reaction.h"
 #include "Requete.h"
+#include "TableNoms.h"
 #include "fonctions.h"
 #include "parallele.h"
 #include "renacle.h"
@@ -48,73 +49,18 @@ bool troisPremiersChamps(std::string_view ligne, std::string_view (&champs)[3]) 
     return true;
 }
 
+// The address that tells a reaction's amont list apart from the others: that
+// of the union's sets for a list given as a union, that of the shared list
+// else; nullptr for an empty list.
+const void* identiteAmont(const Reaction& reaction) {
+    if (const std::vector<ListeAmont::Composante>* composantes = reaction.amont.composantes()) return composantes;
+    const std::vector<Reaction*>& liens = reaction.amont.liste();
+    return liens.empty() ? nullptr : &liens;
+}
+
 void afficherCompte(const char* libelle, int compte) {
     std::cout << libelle << compte << std::endl;
 }
-
-// A set of names, views into texts that outlive it, each kept with its hash
-// and numbered in the order it came in: the tables that threads fill for
-// their blocks go into one without hashing their names again.
-class TableNoms {
-public:
-    static std::uint64_t hacher(std::string_view nom) { return std::hash<std::string_view>()(nom); }
-
-    // The name's number, new or not.
-    std::size_t ajouter(std::string_view nom, std::uint64_t hachage) {
-        if (2 * (noms_.size() + 1) > cases_.size()) agrandir();
-        const std::size_t masque = cases_.size() - 1;
-        for (std::size_t k = hachage & masque;; k = (k + 1) & masque) {
-            const std::uint32_t c = cases_[k];
-            if (c == 0) {
-                cases_[k] = static_cast<std::uint32_t>(noms_.size() + 1);
-                noms_.push_back(Nom{hachage, nom});
-                return noms_.size() - 1;
-            }
-            if (noms_[c - 1].hachage == hachage && noms_[c - 1].texte == nom) return c - 1;
-        }
-    }
-    std::size_t ajouter(std::string_view nom) { return ajouter(nom, hacher(nom)); }
-    // Name n of another table.
-    std::size_t ajouter(const TableNoms& autre, std::size_t n) {
-        return ajouter(autre.noms_[n].texte, autre.noms_[n].hachage);
-    }
-
-    // The name's number, or ABSENT.
-    static constexpr std::size_t ABSENT = static_cast<std::size_t>(-1);
-    std::size_t trouver(std::string_view nom, std::uint64_t hachage) const {
-        if (cases_.empty()) return ABSENT;
-        const std::size_t masque = cases_.size() - 1;
-        for (std::size_t k = hachage & masque;; k = (k + 1) & masque) {
-            const std::uint32_t c = cases_[k];
-            if (c == 0) return ABSENT;
-            if (noms_[c - 1].hachage == hachage && noms_[c - 1].texte == nom) return c - 1;
-        }
-    }
-    bool contient(std::string_view nom) const { return trouver(nom, hacher(nom)) != ABSENT; }
-
-    std::size_t taille() const { return noms_.size(); }
-    std::string_view operator[](std::size_t numero) const { return noms_[numero].texte; }
-
-private:
-    struct Nom {
-        std::uint64_t hachage;
-        std::string_view texte;
-    };
-
-    // Twice as many slots, at most half of them taken.
-    void agrandir() {
-        cases_.assign(cases_.empty() ? 64 : 2 * cases_.size(), 0);
-        const std::size_t masque = cases_.size() - 1;
-        for (std::size_t n = 0; n < noms_.size(); ++n) {
-            std::size_t k = noms_[n].hachage & masque;
-            while (cases_[k] != 0) k = (k + 1) & masque;
-            cases_[k] = static_cast<std::uint32_t>(n + 1);
-        }
-    }
-
-    std::vector<std::uint32_t> cases_;  // 0: free, else the number of a name plus 1
-    std::vector<Nom> noms_;
-};
 
 // Items below which a block is not worth a thread.
 constexpr std::size_t TAILLE_BLOC_MIN = 16;
@@ -141,59 +87,101 @@ constexpr std::size_t BLOCS_TABLES = 16;
 // Bytes of the inhibition bank below which a block is not worth a thread.
 constexpr std::size_t OCTETS_BLOC_MIN = 256;
 
-// How many insertions ahead the network's tables are fetched.
-constexpr std::size_t AVANCE_INSERTION = 8;
-
 // Blocks of a pass that only writes per-reaction results.
 constexpr std::size_t BLOCS_REACTIONS = 64;
 
 }  // namespace
 
 Traitement::Traitement(Recherche& recherche) : rechercheSource(&recherche) {
-    connexion();
-    rechercheInhibition();
+    joindre();
+    // The network's sort, and side by side the tables of its names, the
+    // printing of its EC numbers and the reading of the inhibition bank,
+    // which do not depend on the network's order.
+    std::vector<std::uint32_t> rangsEC;
+    Inhibitions inhibitions;
+    pourChaque(2, true, [&](std::size_t t) {
+        if (t == 0) {
+            reseau = construction_.liste(&rangsEC);
+        } else {
+            inhibitions = lireInhibitions(nomsReseau(construction_.reactions()));
+        }
+    });
+    // Only the joining reads the signatures.
+    std::vector<SignaturesNiveau>().swap(signatures_);
+    attacherInhibiteurs(inhibitions, rangsEC);
 }
 
 void Traitement::connexion() {
+    joindre();
+    reseau = construction_.liste();
+    std::vector<SignaturesNiveau>().swap(signatures_);
+}
+
+void Traitement::joindre() {
     const Requete& requete = *rechercheSource->requete;
+    // The steps that the depth calls for, in this order; their insertions are
+    // made as one batch, each step's after the previous one's, and their
+    // counts printed in step order.
+    Tentatives tentatives;
+    std::vector<std::size_t> fins;
+    std::vector<const char*> libelles;
+    const auto etape = [&](const char* libelle, int niveauEntree, int niveauSortie) {
+        if (niveauEntree < 0) {
+            tentativesProfondeur1(tentatives);
+        } else {
+            tentativesEntreNiveaux(niveauEntree, niveauSortie, tentatives);
+        }
+        fins.push_back(tentatives.reactions.size());
+        libelles.push_back(libelle);
+        return requete.rechercheProfondeursInferieures;
+    };
     switch (requete.profondeur) {
         case 4:
-            prodondeur4();
-            if (!requete.rechercheProfondeursInferieures) break;
+            if (!etape("Profondeur 4: ", 1, 1)) break;
             [[fallthrough]];
         case 3:
-            prodondeur3();
-            if (!requete.rechercheProfondeursInferieures) break;
+            if (!etape("Profondeur 3: ", 0, 1)) break;
             [[fallthrough]];
         case 2:
-            prodondeur2();
-            if (!requete.rechercheProfondeursInferieures) break;
+            if (!etape("Profondeur 2: ", 0, 0)) break;
             [[fallthrough]];
         case 1:
-            prodondeur1();
+            etape("Profondeur 1: ", -1, -1);
             break;
         default:
             break;
     }
-    reseau = construction_.liste();
-    // Only the joining reads the signatures.
-    std::vector<SignaturesNiveau>().swap(signatures_);
+    const std::vector<int> comptes = inserer(tentatives, fins);
+    for (std::size_t k = 0; k < comptes.size(); ++k) afficherCompte(libelles[k], comptes[k]);
 }
 
 void Traitement::prodondeur1() {
-    int compte = 0;
+    Tentatives tentatives;
+    tentativesProfondeur1(tentatives);
+    afficherCompte("Profondeur 1: ", inserer(tentatives, {tentatives.reactions.size()}).front());
+}
+
+void Traitement::tentativesProfondeur1(Tentatives& tentatives) {
     std::vector<Reaction>* entrees = niveau(rechercheSource->reactionsEntrees, 0);
     if (entrees != nullptr) {
         const std::vector<std::string>& sorties = rechercheSource->requete->sorties;
-        std::unordered_set<std::string_view> nomsSorties(sorties.begin(), sorties.end());
-        for (Reaction& reaction : *entrees) {
-            const bool produitUneSortie =
-                std::any_of(reaction.produits.begin(), reaction.produits.end(),
-                            [&](const std::string& p) { return nomsSorties.count(p) != 0; });
-            if (produitUneSortie) compte += insertReaction(construction_, reaction);
+        const std::unordered_set<std::string_view> nomsSorties(sorties.begin(), sorties.end());
+        std::vector<char> produitUneSortie(entrees->size(), 0);
+        parBlocs(
+            entrees->size(), BLOCS_REACTIONS,
+            [&](std::size_t, std::size_t debut, std::size_t fin) {
+                for (std::size_t r = debut; r < fin; ++r) {
+                    const std::vector<std::string>& produits = (*entrees)[r].produits;
+                    produitUneSortie[r] = std::any_of(produits.begin(), produits.end(), [&](const std::string& p) {
+                        return nomsSorties.count(p) != 0;
+                    });
+                }
+            },
+            [](std::size_t) {});
+        for (std::size_t r = 0; r < entrees->size(); ++r) {
+            if (produitUneSortie[r] != 0) tentatives.ajouter(&(*entrees)[r], true);
         }
     }
-    afficherCompte("Profondeur 1: ", compte);
 }
 
 void Traitement::prodondeur2() { afficherCompte("Profondeur 2: ", connexionEntreNiveau(0, 0)); }
@@ -233,58 +221,75 @@ std::uint64_t Traitement::signature(const Reaction& reaction) const {
     return IndexReactions::signature(reaction);
 }
 
-void Traitement::preparer(const std::vector<Reaction*>& reactions, std::size_t k) const {
-    if (k < reactions.size()) construction_.preparer(reactions[k], signature(*reactions[k]));
+std::vector<int> Traitement::inserer(const Tentatives& tentatives, const std::vector<std::size_t>& fins) {
+    std::vector<std::uint64_t> signatures(tentatives.reactions.size());
+    parBlocs(
+        signatures.size(), BLOCS_REACTIONS,
+        [&](std::size_t, std::size_t debut, std::size_t fin) {
+            for (std::size_t k = debut; k < fin; ++k) signatures[k] = signature(*tentatives.reactions[k]);
+        },
+        [](std::size_t) {});
+    return construction_.insererLot(tentatives.reactions, signatures, tentatives.seules, fins);
 }
 
-int Traitement::joindre(Reaction& reaction, bool avecAmont) {
-    int compte = construction_.inserer(reaction, signature(reaction));
-    if (avecAmont) compte += offrirAmont(reaction);
-    return compte;
-}
-
-int Traitement::offrir(const std::vector<Reaction*>& reactions) {
-    int inserees = 0;
-    for (std::size_t k = 0; k < reactions.size(); ++k) {
-        preparer(reactions, k + AVANCE_INSERTION);
-        Reaction& reaction = *reactions[k];
-        if (construction_.contient(&reaction)) continue;
-        inserees += construction_.inserer(reaction, signature(reaction));
+bool Traitement::Adresses::ajouter(const void* adresse) {
+    if (2 * (nombre_ + 1) > cases_.size()) {
+        std::vector<const void*> anciennes(cases_.empty() ? 64 : 2 * cases_.size(), nullptr);
+        anciennes.swap(cases_);
+        nombre_ = 0;
+        for (const void* a : anciennes) {
+            if (a != nullptr) ajouter(a);
+        }
     }
-    return inserees;
+    const std::size_t masque = cases_.size() - 1;
+    for (std::size_t k = static_cast<std::size_t>(melanger(reinterpret_cast<std::uintptr_t>(adresse))) & masque;;
+         k = (k + 1) & masque) {
+        if (cases_[k] == adresse) return false;
+        if (cases_[k] == nullptr) {
+            cases_[k] = adresse;
+            ++nombre_;
+            return true;
+        }
+    }
 }
 
-int Traitement::offrirAmont(const Reaction& reaction) {
+void Traitement::offrirAmont(const Reaction& reaction, const void* identite, Tentatives& tentatives) {
+    if (identite == nullptr || !offertes_.ajouter(identite)) return;
     if (const std::vector<ListeAmont::Composante>* composantes = reaction.amont.composantes()) {
         // The union of reaction sets of one level, which never holds two
         // equal reactions: whether the network takes one in does not depend
-        // on the others. Those not yet in it are offered in ascending address
-        // order, the order of the list, which decides their order within a
-        // key. A set offered before has nothing left to offer.
-        std::vector<Reaction*> nouvelles;
+        // on the others. They are offered in ascending address order, the
+        // order of the list, which decides their order within a key.
+        const std::size_t debut = tentatives.reactions.size();
+        std::size_t offerts = 0;
         for (const ListeAmont::Composante& composante : *composantes) {
-            if (!composantesOffertes_.insert(composante.get()).second) continue;
-            for (Reaction* lien : *composante) {
-                if (!construction_.contient(lien)) nouvelles.push_back(lien);
-            }
+            if (!offertes_.ajouter(composante.get())) continue;
+            tentatives.reactions.insert(tentatives.reactions.end(), composante->begin(), composante->end());
+            ++offerts;
         }
-        if (nouvelles.empty()) return 0;
-        if (composantes->size() > 1) {
-            std::sort(nouvelles.begin(), nouvelles.end(), std::less<Reaction*>());
-            nouvelles.erase(std::unique(nouvelles.begin(), nouvelles.end()), nouvelles.end());
+        if (offerts > 1) {
+            const auto premiere = tentatives.reactions.begin() + static_cast<std::ptrdiff_t>(debut);
+            std::sort(premiere, tentatives.reactions.end(), std::less<Reaction*>());
+            tentatives.reactions.erase(std::unique(premiere, tentatives.reactions.end()),
+                                       tentatives.reactions.end());
         }
-        return offrir(nouvelles);
+    } else {
+        const std::vector<Reaction*>& liens = reaction.amont.liste();
+        tentatives.reactions.insert(tentatives.reactions.end(), liens.begin(), liens.end());
     }
-    const std::vector<Reaction*>& liens = reaction.amont.liste();
-    if (liens.empty()) return 0;
-    if (!amontsOfferts_.insert(&liens).second) return 0;
-    return offrir(liens);
+    tentatives.seules.resize(tentatives.reactions.size(), 0);
 }
 
 int Traitement::connexionEntreNiveau(int niveauEntree, int niveauSortie) {
+    Tentatives tentatives;
+    tentativesEntreNiveaux(niveauEntree, niveauSortie, tentatives);
+    return inserer(tentatives, {tentatives.reactions.size()}).front();
+}
+
+void Traitement::tentativesEntreNiveaux(int niveauEntree, int niveauSortie, Tentatives& tentatives) {
     std::vector<Reaction>* entrees = niveau(rechercheSource->reactionsEntrees, niveauEntree);
     std::vector<Reaction>* sorties = niveau(rechercheSource->reactionsSorties, niveauSortie);
-    if (entrees == nullptr || sorties == nullptr) return 0;
+    if (entrees == nullptr || sorties == nullptr) return;
 
     // The levels below, which the amont lists hold, have their signatures
     // made apart; those of the two levels are made by the passes below,
@@ -332,6 +337,8 @@ int Traitement::connexionEntreNiveau(int niveauEntree, int niveauSortie) {
     // Every substrate of an output reaction that the input level produces is a
     // connection metabolite; the reaction joins at the first of them.
     std::vector<char> sortiesJointes(sorties->size(), 0);
+    // Per joined reaction of a level above 0, identiteAmont.
+    std::vector<const void*> amontSorties(niveauSortie > 0 ? sorties->size() : 0, nullptr);
     std::vector<std::vector<std::uint32_t>> consommesBloc(nombreBlocs(sorties->size(), BLOCS_TABLES));
     std::vector<char> consommes(produitsEntrees.taille(), 0);  // per name of `produitsEntrees`
     parBlocs(
@@ -347,6 +354,7 @@ int Traitement::connexionEntreNiveau(int niveauEntree, int niveauSortie) {
                     consommesBloc[k].push_back(static_cast<std::uint32_t>(numero));
                     sortiesJointes[r] = 1;
                 }
+                if (niveauSortie > 0 && sortiesJointes[r] != 0) amontSorties[r] = identiteAmont(reaction);
             }
         },
         [&](std::size_t k) {
@@ -361,6 +369,7 @@ int Traitement::connexionEntreNiveau(int niveauEntree, int niveauSortie) {
     // An input reaction joins when it produces something that a reaction of
     // the output level consumes.
     std::vector<char> entreesJointes(entrees->size(), 0);
+    std::vector<const void*> amontEntrees(niveauEntree > 0 ? entrees->size() : 0, nullptr);
     parBlocs(
         entrees->size(), BLOCS_TABLES,
         [&](std::size_t k, std::size_t debut, std::size_t) {
@@ -370,6 +379,7 @@ int Traitement::connexionEntreNiveau(int niveauEntree, int niveauSortie) {
                 for (; p < bloc.fins[i]; ++p) {
                     if (consommes[bloc.numeros[bloc.produits[p]]] != 0) {
                         entreesJointes[debut + i] = 1;
+                        if (niveauEntree > 0) amontEntrees[debut + i] = identiteAmont((*entrees)[debut + i]);
                         p = bloc.fins[i];
                         break;
                     }
@@ -379,76 +389,76 @@ int Traitement::connexionEntreNiveau(int niveauEntree, int niveauSortie) {
         [&](std::size_t k) { blocsEntrees[k] = BlocEntrees(); });
 
     // The output reactions that join, then the input ones, each in level
-    // order.
-    std::vector<Reaction*> jointes;
+    // order, each followed by its amont list on a level above 0.
+    const std::size_t jointes = tentatives.reactions.size() +
+                                static_cast<std::size_t>(std::count(sortiesJointes.begin(), sortiesJointes.end(), 1)) +
+                                static_cast<std::size_t>(std::count(entreesJointes.begin(), entreesJointes.end(), 1));
+    tentatives.reactions.reserve(jointes);
+    tentatives.seules.reserve(jointes);
     for (std::size_t r = 0; r < sorties->size(); ++r) {
-        if (sortiesJointes[r] != 0) jointes.push_back(&(*sorties)[r]);
+        if (sortiesJointes[r] == 0) continue;
+        tentatives.ajouter(&(*sorties)[r], true);
+        if (niveauSortie > 0) offrirAmont((*sorties)[r], amontSorties[r], tentatives);
     }
-    const std::size_t nombreSorties = jointes.size();
     for (std::size_t r = 0; r < entrees->size(); ++r) {
-        if (entreesJointes[r] != 0) jointes.push_back(&(*entrees)[r]);
+        if (entreesJointes[r] == 0) continue;
+        tentatives.ajouter(&(*entrees)[r], true);
+        if (niveauEntree > 0) offrirAmont((*entrees)[r], amontEntrees[r], tentatives);
     }
-    int compte = 0;
-    for (std::size_t k = 0; k < jointes.size(); ++k) {
-        preparer(jointes, k + AVANCE_INSERTION);
-        compte += joindre(*jointes[k], k < nombreSorties ? niveauSortie > 0 : niveauEntree > 0);
-    }
-    return compte;
 }
 
 void Traitement::rechercheInhibition() {
-    // The network's reactions by EC number, each list in network order, and
-    // the names of the network's metabolites, gathered by blocks of the
-    // network on several threads. Views into the reactions, whose texts the
-    // attaching leaves alone. The network stands in EC number order, so a
-    // number's list is made of whole runs of reactions.
-    struct BlocReseau {
-        TableNoms metabolites;
-        std::vector<std::size_t> debuts;  // where a run of one EC number begins
-        std::size_t fin = 0;
-    };
-    TableNoms numerosEC;
-    std::vector<std::vector<Reaction*>> parNumeroEC;  // by number in `numerosEC`
-    TableNoms metabolites;
-    {
-        std::vector<BlocReseau> blocs(nombreBlocs(reseau.size(), BLOCS_TABLES));
-        parBlocs(
-            reseau.size(), BLOCS_TABLES,
-            [&](std::size_t k, std::size_t debut, std::size_t fin) {
-                BlocReseau& bloc = blocs[k];
-                bloc.fin = fin;
-                for (std::size_t r = debut; r < fin; ++r) {
-                    const Reaction& reaction = *reseau[r];
-                    if (r == debut || reaction.numeroEC != reseau[r - 1]->numeroEC) bloc.debuts.push_back(r);
-                    for (const std::string& nom : reaction.substrats) bloc.metabolites.ajouter(nom);
-                    for (const std::string& nom : reaction.produits) bloc.metabolites.ajouter(nom);
-                }
-            },
-            [&](std::size_t k) {
-                BlocReseau bloc = std::move(blocs[k]);
-                for (std::size_t n = 0; n < bloc.metabolites.taille(); ++n) metabolites.ajouter(bloc.metabolites, n);
-                for (std::size_t d = 0; d < bloc.debuts.size(); ++d) {
-                    const std::size_t debut = bloc.debuts[d];
-                    const std::size_t fin = d + 1 < bloc.debuts.size() ? bloc.debuts[d + 1] : bloc.fin;
-                    const std::size_t numero = numerosEC.ajouter(reseau[debut]->numeroEC);
-                    if (numero == parNumeroEC.size()) parNumeroEC.emplace_back();
-                    parNumeroEC[numero].insert(parNumeroEC[numero].end(), reseau.begin() + debut,
-                                               reseau.begin() + fin);
-                }
-            });
+    const NomsReseau noms = nomsReseau(reseau);
+    Inhibitions inhibitions = lireInhibitions(noms);
+    const std::vector<std::uint32_t> rangsNumeros = noms.numerosEC.rangs();
+    std::vector<std::uint32_t> rangsEC(reseau.size());
+    for (std::size_t r = 0; r < reseau.size(); ++r) {
+        rangsEC[r] = rangsNumeros[noms.numerosEC.trouver(reseau[r]->numeroEC, TableNoms::hacher(reseau[r]->numeroEC))];
     }
+    attacherInhibiteurs(inhibitions, rangsEC);
+}
 
+Traitement::NomsReseau Traitement::nomsReseau(const std::vector<Reaction*>& reactions) {
+    // Gathered by blocks of the network on several threads. Views into the
+    // reactions, whose texts the attaching leaves alone.
+    NomsReseau noms;
+    std::vector<NomsReseau> blocs(nombreBlocs(reactions.size(), BLOCS_TABLES));
+    parBlocs(
+        reactions.size(), BLOCS_TABLES,
+        [&](std::size_t k, std::size_t debut, std::size_t fin) {
+            NomsReseau& bloc = blocs[k];
+            for (std::size_t r = debut; r < fin; ++r) {
+                const Reaction& reaction = *reactions[r];
+                bloc.numerosEC.ajouter(reaction.numeroEC);
+                for (const std::string& nom : reaction.substrats) bloc.metabolites.ajouter(nom);
+                for (const std::string& nom : reaction.produits) bloc.metabolites.ajouter(nom);
+            }
+        },
+        [&](std::size_t k) {
+            const NomsReseau bloc = std::move(blocs[k]);
+            for (std::size_t n = 0; n < bloc.numerosEC.taille(); ++n) noms.numerosEC.ajouter(bloc.numerosEC, n);
+            for (std::size_t n = 0; n < bloc.metabolites.taille(); ++n) noms.metabolites.ajouter(bloc.metabolites, n);
+        });
+    return noms;
+}
+
+Traitement::Inhibitions Traitement::lireInhibitions(const NomsReseau& noms) {
+    const TableNoms& numerosEC = noms.numerosEC;
+    const TableNoms& metabolites = noms.metabolites;
+    // The EC numbers in byte order, printed; the rank of each.
+    std::vector<std::uint32_t> rangs(numerosEC.taille());
     {
-        std::vector<std::string_view> numeros;
-        numeros.reserve(numerosEC.taille());
-        for (std::size_t n = 0; n < numerosEC.taille(); ++n) numeros.push_back(numerosEC[n]);
-        std::sort(numeros.begin(), numeros.end());
+        const std::vector<std::uint32_t> ordre = numerosEC.ordre();
         std::string texte;
-        for (std::string_view numero : numeros) texte.append(numero).push_back('\n');
+        for (std::size_t r = 0; r < ordre.size(); ++r) {
+            rangs[ordre[r]] = static_cast<std::uint32_t>(r);
+            texte.append(numerosEC[ordre[r]]).push_back('\n');
+        }
         std::cout << texte << std::flush;
     }
 
-    if (parNumeroEC.empty()) return;
+    Inhibitions inhibitions;
+    if (rangs.empty()) return inhibitions;
 
     // One pass over the bank, from where the search left it, by blocks of
     // lines read on several threads and taken in bank order. A line is only
@@ -462,12 +472,12 @@ void Traitement::rechercheInhibition() {
         banque.blocsRestants(std::max(OCTETS_BLOC_MIN, reste / BLOCS_REACTIONS));
     const std::size_t nombre = morceaux.size();
 
-    // What a block found, line by line: a line beyond the format (numeroEC
+    // What a block found, line by line: a line beyond the format (rangEC
     // ABSENT) or an inhibitor, the next of the block's records.
     struct Lu {
         std::size_t position;
         std::string_view ligne;
-        std::size_t numeroEC;
+        std::size_t rangEC;
         std::string_view origine;  // view into the bank, which does not change
     };
     struct BlocBanque {
@@ -476,11 +486,7 @@ void Traitement::rechercheInhibition() {
     };
     const auto reserve = std::make_shared<std::vector<std::vector<Inhibiteur>>>(nombre);
     std::vector<BlocBanque> blocs(nombre);
-    struct Trouve {
-        const Inhibiteur* inhibiteur;
-        std::string_view origine;
-    };
-    std::vector<std::vector<Trouve>> trouves(parNumeroEC.size());  // by EC number
+    std::vector<std::vector<Trouve>> trouves(rangs.size());  // by rank of the EC number
     traiterEnOrdre(
         nombre,
         [&](std::size_t k) {
@@ -501,7 +507,7 @@ void Traitement::rechercheInhibition() {
                         bloc.lus.push_back(Lu{debutLigne, ligne, TableNoms::ABSENT, {}});
                         return;
                     }
-                    bloc.lus.push_back(Lu{debutLigne, ligne, numero, champs[1]});
+                    bloc.lus.push_back(Lu{debutLigne, ligne, rangs[numero], champs[1]});
                 } catch (...) {
                     // The block stops here: the error comes out at its turn.
                     bloc.erreur = std::current_exception();
@@ -512,19 +518,36 @@ void Traitement::rechercheInhibition() {
             BlocBanque bloc = std::move(blocs[k]);
             std::size_t suivant = 0;
             for (const Lu& lu : bloc.lus) {
-                if (lu.numeroEC == TableNoms::ABSENT) {
+                if (lu.rangEC == TableNoms::ABSENT) {
                     // Reported once per run, also when the search met the line.
                     rechercheSource->signalerLigneInhibitions(lu.position, lu.ligne);
                     continue;
                 }
-                trouves[lu.numeroEC].push_back(Trouve{&(*reserve)[k][suivant++], lu.origine});
+                trouves[lu.rangEC].push_back(Trouve{&(*reserve)[k][suivant++], lu.origine});
             }
             if (bloc.erreur) std::rethrow_exception(bloc.erreur);
         });
     // The stream ends where the pass ends.
     for (std::string_view ligne; banque.lireLigne(ligne);) {
     }
-    const ListeInhibiteurs::Proprietaire proprietaire = reserve;
+    inhibitions.reserve = reserve;
+    inhibitions.parRangEC = std::move(trouves);
+    return inhibitions;
+}
+
+void Traitement::attacherInhibiteurs(Inhibitions& inhibitions, const std::vector<std::uint32_t>& rangsEC) {
+    const std::vector<std::vector<Trouve>>& trouves = inhibitions.parRangEC;
+    if (trouves.empty()) return;
+    const ListeInhibiteurs::Proprietaire proprietaire = inhibitions.reserve;
+    // The network's reactions by rank of their EC number, each list in
+    // network order.
+    std::vector<std::vector<Reaction*>> parNumeroEC(trouves.size());
+    {
+        std::vector<std::size_t> tailles(trouves.size(), 0);
+        for (std::uint32_t rang : rangsEC) ++tailles[rang];
+        for (std::size_t rang = 0; rang < tailles.size(); ++rang) parNumeroEC[rang].reserve(tailles[rang]);
+        for (std::size_t r = 0; r < reseau.size(); ++r) parNumeroEC[rangsEC[r]].push_back(reseau[r]);
+    }
 
     // Filed by the line's origine: another origine than the reaction's goes
     // to the first list, the same one to the second. Reactions of one EC

@@ -2,10 +2,14 @@
 // records, filing of a level's inhibitors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "IndexReactions.h"
 #include "Inhibiteur.h"
 #include "Metabolite.h"
 #include "NiveauReactions.h"
@@ -126,6 +130,85 @@ TEST(InsertionReseau, AddressesAndEqualReactions) {
     EXPECT_EQ(resume(reseau.liste()),
               (std::vector<std::string>{"0.5/X/c", "1.1/X/b", "1.1/X/a"}));
     EXPECT_EQ(reseau.taille(), 3u);
+}
+
+// Batches large enough to be decided on several threads, against a plain
+// model of inserting one reaction after the other: a reaction is refused when
+// an equal one is in the network; a present address counts 1 alone and 0 in
+// a list; the list stands in key order, the newest first within a key.
+TEST(InsertionReseau, BatchesGiveWhatInsertingOneAfterTheOtherGives) {
+    std::mt19937 alea(2024u);
+    const auto tirer = [&](int n) { return static_cast<int>(alea() % static_cast<unsigned>(n)); };
+    // Many objects of few classes: the same names in another order make an
+    // equal reaction; the enzyme tells the objects apart.
+    std::vector<Reaction> pool;
+    for (int k = 0; k < 3000; ++k) {
+        const std::string a = "m" + std::to_string(tirer(6));
+        const std::string b = "m" + std::to_string(tirer(6));
+        const bool inverse = tirer(2) == 0;
+        pool.push_back(reaction("1." + std::to_string(tirer(40)), tirer(2) == 0 ? "X" : "Y",
+                                inverse ? b + "-+-" + a : a + "-+-" + b, "p" + std::to_string(tirer(3)),
+                                "e" + std::to_string(k)));
+    }
+
+    std::vector<Reaction*> modele;  // insertion order
+    const auto inserer = [&](Reaction* r, bool seule) {
+        if (std::find(modele.begin(), modele.end(), r) != modele.end()) return seule ? 1 : 0;
+        for (const Reaction* present : modele) {
+            if (!(*present != *r)) return 0;
+        }
+        modele.push_back(r);
+        return 1;
+    };
+
+    ReseauReactions reseau;
+    for (int lot = 0; lot < 2; ++lot) {
+        std::vector<Reaction*> reactions;
+        std::vector<std::uint64_t> signatures;
+        std::vector<char> seules;
+        std::vector<std::size_t> fins;
+        std::vector<int> attendus;
+        for (int partie = 0; partie < 3; ++partie) {
+            int compte = 0;
+            for (int k = 0; k < 15000; ++k) {
+                // Few objects per part at first, all of them later.
+                Reaction* r = &pool[static_cast<std::size_t>(tirer(lot == 0 ? 500 * (partie + 1) : 3000))];
+                const bool seule = tirer(2) == 0;
+                reactions.push_back(r);
+                signatures.push_back(IndexReactions::signature(*r));
+                seules.push_back(seule ? 1 : 0);
+                compte += inserer(r, seule);
+            }
+            fins.push_back(reactions.size());
+            attendus.push_back(compte);
+        }
+        EXPECT_EQ(reseau.insererLot(reactions, signatures, seules, fins), attendus) << "batch " << lot;
+    }
+    // Single insertions after a batch go on from where it left the network.
+    for (int k = 0; k < 200; ++k) {
+        Reaction* r = &pool[static_cast<std::size_t>(tirer(3000))];
+        EXPECT_EQ(insertReaction(reseau, *r), inserer(r, true));
+    }
+
+    std::vector<Reaction*> attendue(modele.rbegin(), modele.rend());
+    std::stable_sort(attendue.begin(), attendue.end(), [](const Reaction* a, const Reaction* b) {
+        if (a->numeroEC != b->numeroEC) return a->numeroEC < b->numeroEC;
+        if (a->origine != b->origine) return a->origine < b->origine;
+        if (a->substrats.size() != b->substrats.size()) return a->substrats.size() < b->substrats.size();
+        return a->produits.size() < b->produits.size();
+    });
+    std::vector<std::uint32_t> rangsEC;
+    const std::vector<Reaction*> liste = reseau.liste(&rangsEC);
+    EXPECT_EQ(liste, attendue);
+    EXPECT_EQ(reseau.taille(), modele.size());
+    // The ranks of the EC numbers follow the list: equal for one number, one
+    // more for the next.
+    ASSERT_EQ(rangsEC.size(), liste.size());
+    for (std::size_t k = 0; k < liste.size(); ++k) {
+        const std::uint32_t attendu =
+            k == 0 ? 0 : rangsEC[k - 1] + (liste[k]->numeroEC != liste[k - 1]->numeroEC ? 1 : 0);
+        EXPECT_EQ(rangsEC[k], attendu) << k;
+    }
 }
 
 TEST(AjoutMetabolite, AppendsNewNamesAndMergesKnownOnes) {
