@@ -137,6 +137,15 @@ std::vector<Reaction*> IndexReactions::ordre(const std::vector<const IndexReacti
     for (const IndexReactions* un : index) {
         reactions.insert(reactions.end(), un->reactions_.begin(), un->reactions_.end());
     }
+    std::vector<Reaction*> liste;
+    liste.reserve(reactions.size());
+    for (const std::size_t rang : rangsEnOrdre(reactions)) liste.push_back(reactions[rang]);
+    return liste;
+}
+
+std::vector<std::size_t> IndexReactions::rangsEnOrdre() const { return rangsEnOrdre(reactions_); }
+
+std::vector<std::size_t> IndexReactions::rangsEnOrdre(const std::vector<Reaction*>& reactions) {
     const std::size_t n = reactions.size();
     const std::vector<std::uint32_t> rangsEC =
         rangs(n, [&](std::size_t k) -> std::string_view { return reactions[k]->numeroEC; });
@@ -152,8 +161,8 @@ std::vector<Reaction*> IndexReactions::ordre(const std::vector<const IndexReacti
     // the ranks differ.
     std::sort(places.begin(), places.end(), avant);
 
-    std::vector<Reaction*> liste;
+    std::vector<std::size_t> liste;
     liste.reserve(places.size());
-    for (const Place& place : places) liste.push_back(reactions[place.rang]);
+    for (const Place& place : places) liste.push_back(place.rang);
     return liste;
 }

@@ -41,6 +41,9 @@ public:
     // The same for the reactions of several indexes whose keys are apart (no
     // key is in two of them): one list in list order.
     static std::vector<Reaction*> ordre(const std::vector<const IndexReactions*>& index);
+    // The insertion ranks of the indexed reactions (0 for the first one
+    // indexed) in list order.
+    std::vector<std::size_t> rangsEnOrdre() const;
 
     std::size_t taille() const { return taille_; }
 
@@ -51,6 +54,9 @@ private:
     };
 
     void placer(const Entree& entree);
+    // The positions of the reactions in list order, their insertion order
+    // deciding within a key.
+    static std::vector<std::size_t> rangsEnOrdre(const std::vector<Reaction*>& reactions);
 
     std::vector<Entree> table_;         // a power of two long, at most half full
     std::vector<Reaction*> reactions_;  // insertion order

@@ -116,7 +116,7 @@ struct Recherche::Voies {
 };
 
 // A line that a way wants, as read by any thread: its reaction, read once for
-// all the ways.
+// both sides, which compare it in place until the pass ends.
 struct Recherche::LigneLue {
     std::size_t position = 0;  // offset of the line in the bank, which identifies it
     std::string_view texte;
@@ -124,10 +124,10 @@ struct Recherche::LigneLue {
     std::string_view origine;
     unsigned voies = 0;
     std::optional<Reaction> reaction;  // none: the reaction reader refused the line
-    // A copy for the output side when both sides may take the line, made by
-    // the reading thread: the input side then takes `reaction` itself.
-    std::optional<Reaction> copieSorties;
     bool valide = false;               // reactionValide(*reaction)
+    // The output side took the line: the input side's level then gets a
+    // copy of the reaction. Written by the output side only.
+    bool retenueSorties = false;
     std::uint64_t signature = 0;       // IndexReactions::signature(*reaction)
     // The records that the reaction continues on each side (its substrates'
     // for the input side, its products' for the output side), for the side
@@ -140,6 +140,21 @@ struct Recherche::LigneLue {
 
 struct Recherche::BlocLu {
     std::vector<LigneLue> lignes;
+};
+
+// A line that one side took, with what the way that took it gives the
+// reaction: the inhibitor lists (inhibited way) or the amont list.
+struct Recherche::Prise {
+    LigneLue* ligne = nullptr;
+    const ListesInhibiteurs* listes = nullptr;
+    ListeAmont amont;
+};
+
+// One part of a side's level while the pass builds it: the index of the
+// reactions it took (in their lines) and, in the same order, what it took.
+struct Recherche::PartieNiveau {
+    IndexReactions index;
+    std::vector<Prise> prises;
 };
 
 Recherche::Recherche(Requete& requeteSource)
@@ -185,58 +200,48 @@ void Recherche::rechercheReactions(int i) {
         indexerInhibiteurs(inhibiteursSorties[i], indexInhibiteursSorties_);
     }
 
-    std::vector<NiveauReactions> niveauxEntrees(PARTIES);
-    std::vector<NiveauReactions> niveauxSorties(PARTIES);
+    std::vector<PartieNiveau> partiesEntrees(PARTIES);
+    std::vector<PartieNiveau> partiesSorties(PARTIES);
     FluxTexte& flux = requete->fluxReactions;
     // The lines are tested and their reactions read by several threads, a
-    // block of lines each; the levels take them in bank order.
+    // block of lines each; the levels take them in bank order. The lines read
+    // are kept until the levels are built: the parts' indexes compare the
+    // reactions where they were read, and only the reactions that a level
+    // takes are then moved into it, once.
     const std::string_view texte = flux.str();
     const std::vector<std::pair<std::size_t, std::size_t>> blocs = flux.blocsRestants(TAILLE_BLOC);
     const bool paralleles = blocs.size() > 1;
     std::vector<BlocLu> lus(blocs.size());
-    // A block's lines, once taken, leave their room to a block still to be
-    // read: the readers reuse that memory instead of touching fresh pages,
-    // and they, not the thread that takes the lines, free what the lines
-    // still hold (the reactions that no level took).
-    std::mutex verrouTampons;
-    std::vector<std::vector<LigneLue>> tampons;
-    const auto prendreTampon = [&] {
-        std::vector<LigneLue> tampon;
-        {
-            std::lock_guard<std::mutex> garde(verrouTampons);
-            if (!tampons.empty()) {
-                tampon = std::move(tampons.back());
-                tampons.pop_back();
+    // The lines read go on many threads when the pass ends, however it ends.
+    struct Liberation {
+        std::vector<BlocLu>& lus;
+        ~Liberation() {
+            try {
+                pourTranches(lus.size(), 1, [&](std::size_t debut, std::size_t) {
+                    std::vector<LigneLue>().swap(lus[debut].lignes);
+                });
+            } catch (...) {
+                // The vector's own destructor frees what is left.
             }
         }
-        tampon.clear();
-        return tampon;
-    };
-    const auto rendreTampon = [&](std::size_t k) {
-        std::lock_guard<std::mutex> garde(verrouTampons);
-        tampons.push_back(std::move(lus[k].lignes));
-    };
+    } liberation{lus};
     const Voies voies{&frontiereEntrees, &frontiereSorties,
                       inhibees ? &indexInhibiteursEntrees_ : nullptr,
                       inhibees ? &indexInhibiteursSorties_ : nullptr};
     // The lines of one part of one side, up to `fin`.
     const auto retenirPartie = [&](std::size_t k, std::size_t fin, bool entree, std::size_t partie) {
-        std::vector<NiveauReactions>& niveaux = entree ? niveauxEntrees : niveauxSorties;
+        std::vector<PartieNiveau>& parties = entree ? partiesEntrees : partiesSorties;
         for (std::size_t j = 0; j < fin; ++j) {
             LigneLue& lue = lus[k].lignes[j];
-            if (lue.partie == partie) retenirLigne(i, lue, entree, niveaux[partie]);
+            if (lue.partie == partie) retenirLigne(i, lue, entree, parties[partie]);
         }
     };
-    // The input side takes a block's lines first; the output side, whose
-    // level, records and inhibitors are its own, takes them next, beside the
-    // input side's next block. The messages and the stop of the run come
-    // first, in bank order.
+    // Each side has its own level, records and inhibitors, and only reads
+    // the lines' reactions: both sides take a block's lines side by side.
+    // The messages and the stop of the run come first, in bank order.
     traiterEnOrdre(
         blocs.size(),
-        [&](std::size_t k) {
-            lus[k].lignes = prendreTampon();
-            lireBloc(voies, texte, blocs[k].first, blocs[k].second, lus[k]);
-        },
+        [&](std::size_t k) { lireBloc(voies, texte, blocs[k].first, blocs[k].second, lus[k]); },
         [&](std::size_t k) {
             std::vector<LigneLue>& lignes = lus[k].lignes;
             std::size_t fin = lignes.size();
@@ -249,36 +254,16 @@ void Recherche::rechercheReactions(int i) {
                 }
                 if (!lignes[j].reaction) signalerLigneReactions(lignes[j].position, lignes[j].texte);
             }
-            const std::size_t taches = k == 0 ? PARTIES : 2 * PARTIES;
             // Threads pay off for blocks of many wanted lines only.
-            const std::size_t aPrendre = lignes.size() + (k > 0 ? lus[k - 1].lignes.size() : 0);
-            pourChaque(taches, paralleles && aPrendre >= LIGNES_PAR_FIL, [&](std::size_t t) {
-                if (t < PARTIES) {
-                    retenirPartie(k, fin, true, t);
-                } else {
-                    retenirPartie(k - 1, lus[k - 1].lignes.size(), false, t - PARTIES);
-                }
-            });
-            if (k > 0) rendreTampon(k - 1);
+            pourChaque(2 * PARTIES, paralleles && lignes.size() >= LIGNES_PAR_FIL,
+                       [&](std::size_t t) { retenirPartie(k, fin, t < PARTIES, t % PARTIES); });
             if (arret) std::rethrow_exception(arret);
         });
-    if (!blocs.empty()) {
-        const std::size_t k = blocs.size() - 1;
-        const bool fils = paralleles && lus[k].lignes.size() >= LIGNES_PAR_FIL;
-        pourChaque(PARTIES, fils, [&](std::size_t partie) {
-            retenirPartie(k, lus[k].lignes.size(), false, partie);
-        });
-        rendreTampon(k);
-    }
 
-    std::vector<Reaction> finEntrees;
-    std::vector<Reaction> finSorties;
-    pourChaque(2, paralleles, [&](std::size_t cote) {
-        (cote == 0 ? finEntrees : finSorties) =
-            NiveauReactions::extraire(cote == 0 ? niveauxEntrees : niveauxSorties);
-    });
-    reactionsEntrees.push_back(std::move(finEntrees));
-    reactionsSorties.push_back(std::move(finSorties));
+    // The input side copies the reactions that the output side takes too,
+    // before the output side moves them.
+    reactionsEntrees.push_back(assemblerNiveau(partiesEntrees, true));
+    reactionsSorties.push_back(assemblerNiveau(partiesSorties, false));
 
     indexInhibiteursEntrees_.clear();
     indexInhibiteursSorties_.clear();
@@ -361,11 +346,6 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
                 lue.enregistrementsSorties =
                     enregistrementsDe(lue.reaction->produits, metabolitesSorties, suiviSorties_);
             }
-            const unsigned tests = lue.valide ? ENTREE | SORTIE : 0u;
-            if ((voiesLigne & (INHIBEE_ENTREE | (tests & ENTREE))) != 0 &&
-                (voiesLigne & (INHIBEE_SORTIE | (tests & SORTIE))) != 0) {
-                lue.copieSorties.emplace(*lue.reaction);
-            }
         } catch (const LigneInvalide&) {
             lue.reaction.reset();
         } catch (...) {
@@ -376,36 +356,92 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
     });
 }
 
-void Recherche::retenirLigne(int i, LigneLue& lue, bool entree, NiveauReactions& niveau) {
+void Recherche::retenirLigne(int i, LigneLue& lue, bool entree, PartieNiveau& partie) {
     if (!lue.reaction) return;
     const unsigned inhibee = entree ? INHIBEE_ENTREE : INHIBEE_SORTIE;
     const unsigned cote = entree ? ENTREE : SORTIE;
     // The side test also wants a reaction within the query's limits.
     unsigned voies = lue.voies & (inhibee | (lue.valide ? cote : 0u));
-    // Each side takes a reaction of its own: the output side its copy, when
-    // the reading thread made one for it.
-    std::optional<Reaction>& source = !entree && lue.copieSorties ? lue.copieSorties : lue.reaction;
     for (const unsigned voie : {inhibee, cote}) {
         if ((voies & voie) == 0) continue;
         voies &= ~voie;
         // Refused anyway: neither its inhibitors nor its links are needed.
-        if (niveau.contientEgale(*source, lue.signature)) continue;
+        if (partie.index.contientEgale(*lue.reaction, lue.signature)) continue;
         // Once the level holds it, the level's other way would be refused.
         voies = 0;
-        Reaction reaction = std::move(*source);
+        Prise& prise = partie.prises.emplace_back();
+        prise.ligne = &lue;
         if (voie == inhibee) {
-            ajouterInhibiteurs(reaction, lue.numeroEC, lue.origine,
-                               entree ? reservesEntrees_[i] : reservesSorties_[i],
-                               entree ? indexInhibiteursEntrees_ : indexInhibiteursSorties_);
+            prise.listes = &listesDe(lue.numeroEC, lue.origine,
+                                     entree ? reservesEntrees_[i] : reservesSorties_[i],
+                                     entree ? indexInhibiteursEntrees_ : indexInhibiteursSorties_);
         } else if (entree) {
-            reaction.amont = rechercheAmont(std::move(lue.enregistrementsEntrees),
-                                            metabolitesEntrees, suiviEntrees_);
+            prise.amont = rechercheAmont(std::move(lue.enregistrementsEntrees), metabolitesEntrees,
+                                         suiviEntrees_);
         } else {
-            reaction.amont = rechercheAmont(std::move(lue.enregistrementsSorties),
-                                            metabolitesSorties, suiviSorties_);
+            prise.amont = rechercheAmont(std::move(lue.enregistrementsSorties), metabolitesSorties,
+                                         suiviSorties_);
         }
-        niveau.ajouterSansEgale(std::move(reaction), lue.signature);
+        if (!entree) lue.retenueSorties = true;
+        partie.index.ajouter(&*lue.reaction, lue.signature);
     }
+}
+
+std::vector<Reaction> Recherche::assemblerNiveau(std::vector<PartieNiveau>& parties, bool copier) {
+    // Each part in list order, on threads of their own.
+    std::vector<std::vector<std::size_t>> ordres(parties.size());
+    std::size_t total = 0;
+    for (const PartieNiveau& partie : parties) total += partie.prises.size();
+    pourChaque(parties.size(), total >= LIGNES_PAR_FIL,
+               [&](std::size_t p) { ordres[p] = parties[p].index.rangsEnOrdre(); });
+    // The parts hold EC numbers apart and list order sorts by EC number
+    // first: the whole level takes, EC number after EC number, the run of
+    // the part that holds it.
+    std::vector<const Prise*> liste;
+    liste.reserve(total);
+    std::vector<std::size_t> suivants(parties.size(), 0);
+    const auto ec = [&](std::size_t p) -> const std::string& {
+        return parties[p].prises[ordres[p][suivants[p]]].ligne->reaction->numeroEC;
+    };
+    for (;;) {
+        std::size_t premiere = parties.size();
+        for (std::size_t p = 0; p < parties.size(); ++p) {
+            if (suivants[p] == ordres[p].size()) continue;
+            if (premiere == parties.size() || ec(p) < ec(premiere)) premiere = p;
+        }
+        if (premiere == parties.size()) break;
+        const std::string numeroEC = ec(premiere);
+        std::size_t& suivant = suivants[premiere];
+        const std::vector<std::size_t>& ordre = ordres[premiere];
+        while (suivant < ordre.size() &&
+               parties[premiere].prises[ordre[suivant]].ligne->reaction->numeroEC == numeroEC) {
+            liste.push_back(&parties[premiere].prises[ordre[suivant]]);
+            ++suivant;
+        }
+    }
+
+    // Each reaction filled in its place, on several threads.
+    std::vector<Reaction> niveau(liste.size());
+    pourTranches(liste.size(), 4096, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t k = debut; k < fin; ++k) {
+            const Prise& prise = *liste[k];
+            LigneLue& lue = *prise.ligne;
+            Reaction& reaction = niveau[k];
+            if (copier && lue.retenueSorties) {
+                reaction = *lue.reaction;
+            } else {
+                reaction = std::move(*lue.reaction);
+            }
+            if (prise.listes != nullptr) {
+                reaction.inhibiteursA = prise.listes->memeOrigine;
+                reaction.inhibiteursB = prise.listes->autreOrigine;
+            } else {
+                reaction.amont = prise.amont;
+            }
+        }
+    });
+    for (PartieNiveau& partie : parties) partie = PartieNiveau();
+    return niveau;
 }
 
 bool Recherche::reactionValide(const Reaction& reaction) const {
@@ -565,14 +601,11 @@ const Recherche::ListesInhibiteurs& Recherche::listesInhibiteurs(
     return place->second;
 }
 
-void Recherche::ajouterInhibiteurs(
-    Reaction& reaction, std::string_view numeroEC, std::string_view origine,
+const Recherche::ListesInhibiteurs& Recherche::listesDe(
+    std::string_view numeroEC, std::string_view origine,
     const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs, IndexEC& index) {
     // The inhibitors of the reaction's own origine make its first list.
-    const ListesInhibiteurs& listes =
-        listesInhibiteurs(numeroEC, origine, inhibiteurs, index.find(numeroEC)->second);
-    reaction.inhibiteursA = listes.memeOrigine;
-    reaction.inhibiteursB = listes.autreOrigine;
+    return listesInhibiteurs(numeroEC, origine, inhibiteurs, index.find(numeroEC)->second);
 }
 
 void Recherche::signalerLigneReactions(std::size_t position, std::string_view texte) {

@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "IndexReactions.h"
 #include "Inhibiteur.h"
 #include "ListeAmont.h"
 #include "Metabolite.h"
@@ -160,23 +161,29 @@ private:
     struct Voies;
     struct LigneLue;
     struct BlocLu;
+    struct Prise;
+    struct PartieNiveau;
     void lireBloc(const Voies& voies, std::string_view texte, std::size_t debut, std::size_t fin,
                   BlocLu& bloc) const;
     // What one side of the pass does with a line that its ways want, in bank
-    // order: the ordered insertion into the side's level, with the inhibitor
-    // list or the amont list of the way that takes it. The input side takes
-    // each line before the output side.
-    void retenirLigne(int i, LigneLue& lue, bool entree, NiveauReactions& niveau);
+    // order: the test against the part's level and, for a line that it takes,
+    // the inhibitor lists or the amont list of the way that takes it. The
+    // line's reaction stays where it was read: both sides only compare it
+    // until the pass ends.
+    void retenirLigne(int i, LigneLue& lue, bool entree, PartieNiveau& partie);
+    // The level of one side in list order, built from its parts once every
+    // line has been taken: each reaction is moved out of its line (copied
+    // when the other side took the line too and `copier`).
+    static std::vector<Reaction> assemblerNiveau(std::vector<PartieNiveau>& parties, bool copier);
 
     // A level is built in this many parts, by EC number, each by a thread of
     // its own: equal reactions, and reactions of one key, have one EC number,
     // so each part decides alone.
     static constexpr std::size_t PARTIES = 4;
-    // Gives the reaction the inhibitor lists of its EC number and origine.
-    void ajouterInhibiteurs(Reaction& reaction, std::string_view numeroEC,
-                            std::string_view origine,
-                            const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs,
-                            IndexEC& index);
+    // The inhibitor lists of a reaction of the given EC number and origine.
+    const ListesInhibiteurs& listesDe(std::string_view numeroEC, std::string_view origine,
+                                      const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs,
+                                      IndexEC& index);
 
     // The reactions of the given records (their indices, as enregistrementsDe
     // gives them): the union of their sets, ascending address. Reactions that
