@@ -1,12 +1,14 @@
 #include "Recherche.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include "ArretExecution.h"
@@ -100,8 +102,8 @@ enum Voie : unsigned {
 // each ending after a line end (the last one at the end of the text).
 constexpr std::size_t TAILLE_BLOC = std::size_t{1} << 20;
 
-// The parts of the levels take the lines of a block on threads of their own
-// when the block has at least this many wanted lines.
+// A level of at least this many reactions is put in list order on several
+// threads.
 constexpr std::size_t LIGNES_PAR_FIL = 512;
 
 }  // namespace
@@ -237,13 +239,62 @@ void Recherche::rechercheReactions(int i) {
         }
     };
     // Each side has its own level, records and inhibitors, and only reads
-    // the lines' reactions: both sides take a block's lines side by side.
-    // The messages and the stop of the run come first, in bank order.
+    // the lines' reactions; each part takes the blocks' lines in bank order,
+    // at its own pace, on a thread of its own: parts with fewer lines in a
+    // block go on to the next one instead of waiting for the others. A block
+    // goes to the parts once its messages are written: the messages and the
+    // stop of the run come first, in bank order, and the parts take no line
+    // from the stop on.
+    constexpr std::size_t TACHES = 2 * PARTIES;
+    std::mutex verrouParties;
+    std::condition_variable signalParties;
+    std::size_t blocsDonnes = 0;  // the blocks that the parts may take
+    bool plusDeBlocs = false;     // no block will be given after them
+    std::vector<std::size_t> lignesDonnees(blocs.size(), 0);  // per block, the lines to take
+    std::vector<std::exception_ptr> erreurs(TACHES);
+    const auto prendreBlocs = [&](std::size_t t) {
+        try {
+            for (std::size_t k = 0;; ++k) {
+                {
+                    std::unique_lock<std::mutex> garde(verrouParties);
+                    signalParties.wait(garde, [&] { return blocsDonnes > k || plusDeBlocs; });
+                    if (blocsDonnes <= k) return;
+                }
+                retenirPartie(k, lignesDonnees[k], t < PARTIES, t % PARTIES);
+            }
+        } catch (...) {
+            erreurs[t] = std::current_exception();
+        }
+    };
+    const auto finirDeDonner = [&] {
+        {
+            std::lock_guard<std::mutex> garde(verrouParties);
+            plusDeBlocs = true;
+        }
+        signalParties.notify_all();
+    };
+    std::vector<Fil> fils;
+    // The parts stop and are waited for however the reading ends.
+    struct Attente {
+        std::vector<Fil>& fils;
+        const std::function<void()> finir;
+        ~Attente() {
+            finir();
+            for (Fil& fil : fils) fil.join();
+        }
+    } attente{fils, finirDeDonner};
+    if (paralleles) {
+        try {
+            for (std::size_t t = 0; t < TACHES; ++t) fils.emplace_back(prendreBlocs, t);
+        } catch (const std::system_error&) {
+            // The calling thread runs the other parts once every block is read.
+        }
+    }
     traiterEnOrdre(
         blocs.size(),
         [&](std::size_t k) { lireBloc(voies, texte, blocs[k].first, blocs[k].second, lus[k]); },
         [&](std::size_t k) {
-            std::vector<LigneLue>& lignes = lus[k].lignes;
+            const std::vector<LigneLue>& lignes = lus[k].lignes;
             std::size_t fin = lignes.size();
             std::exception_ptr arret;
             for (std::size_t j = 0; j < lignes.size(); ++j) {
@@ -254,11 +305,21 @@ void Recherche::rechercheReactions(int i) {
                 }
                 if (!lignes[j].reaction) signalerLigneReactions(lignes[j].position, lignes[j].texte);
             }
-            // Threads pay off for blocks of many wanted lines only.
-            pourChaque(2 * PARTIES, paralleles && lignes.size() >= LIGNES_PAR_FIL,
-                       [&](std::size_t t) { retenirPartie(k, fin, t < PARTIES, t % PARTIES); });
+            {
+                std::lock_guard<std::mutex> garde(verrouParties);
+                lignesDonnees[k] = fin;
+                blocsDonnes = k + 1;
+            }
+            signalParties.notify_all();
             if (arret) std::rethrow_exception(arret);
         });
+    finirDeDonner();
+    for (std::size_t t = fils.size(); t < TACHES; ++t) prendreBlocs(t);
+    for (Fil& fil : fils) fil.join();
+    fils.clear();
+    for (const std::exception_ptr& erreur : erreurs) {
+        if (erreur) std::rethrow_exception(erreur);
+    }
 
     // The input side copies the reactions that the output side takes too,
     // before the output side moves them.
