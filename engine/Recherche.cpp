@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -346,18 +347,49 @@ void Recherche::rechercheSubstratsProduits(int i, EnsembleNoms& frontiereEntrees
         static_cast<std::size_t>(i) > reactionsSorties.size()) {
         return;
     }
-    for (Reaction& reaction : reactionsEntrees[i - 1]) {
-        for (const std::string& produit : reaction.produits) {
-            ajoutMetabolite(metabolitesEntrees, Metabolite(produit, &reaction),
-                            suiviEntrees_.positions);
-            frontiereEntrees.inserer(produit);
-        }
-    }
-    for (Reaction& reaction : reactionsSorties[i - 1]) {
-        for (const std::string& substrat : reaction.substrats) {
-            ajoutMetabolite(metabolitesSorties, Metabolite(substrat, &reaction),
-                            suiviSorties_.positions);
-            frontiereSorties.inserer(substrat);
+    pourChaque(2, reactionsEntrees[i - 1].size() + reactionsSorties[i - 1].size() >= LIGNES_PAR_FIL,
+               [&](std::size_t cote) {
+                   if (cote == 0) {
+                       ajouterEnregistrements(reactionsEntrees[i - 1], &Reaction::produits,
+                                              metabolitesEntrees, suiviEntrees_.positions,
+                                              frontiereEntrees);
+                   } else {
+                       ajouterEnregistrements(reactionsSorties[i - 1], &Reaction::substrats,
+                                              metabolitesSorties, suiviSorties_.positions,
+                                              frontiereSorties);
+                   }
+               });
+}
+
+void Recherche::ajouterEnregistrements(std::vector<Reaction>& niveau,
+                                       std::vector<std::string> Reaction::*noms,
+                                       std::vector<Metabolite>& metabolites,
+                                       std::unordered_map<std::string, std::size_t>& positions,
+                                       EnsembleNoms& frontiere) {
+    // The map has one entry per record, the first of its name.
+    const auto reindexer = [&] {
+        positions.clear();
+        for (std::size_t k = 0; k < metabolites.size(); ++k) positions.emplace(metabolites[k].nom, k);
+    };
+    for (Reaction& reaction : niveau) {
+        for (const std::string& nom : reaction.*noms) {
+            if (positions.size() != metabolites.size()) reindexer();
+            auto entree = positions.find(nom);
+            if (entree != positions.end() &&
+                (entree->second >= metabolites.size() || metabolites[entree->second].nom != nom)) {
+                reindexer();
+                entree = positions.find(nom);
+            }
+            if (entree == positions.end()) {
+                positions.emplace(nom, metabolites.size());
+                metabolites.emplace_back(nom, &reaction);
+            } else {
+                // The level's reactions come in ascending address: each one
+                // most often goes after the set's last.
+                std::set<Reaction*>& reactions = metabolites[entree->second].reactions;
+                reactions.insert(reactions.end(), &reaction);
+            }
+            frontiere.inserer(nom);
         }
     }
 }
@@ -542,11 +574,13 @@ void Recherche::preparerSuivi(const std::vector<Metabolite>& metabolites,
     suivi.instantanes.clear();
     if (!liensDUnNiveau_) return;
     // The parts of the level share these lists, made before they start.
-    suivi.instantanes.reserve(metabolites.size());
-    for (const Metabolite& metabolite : metabolites) {
-        suivi.instantanes.push_back(std::make_shared<const std::vector<Reaction*>>(
-            metabolite.reactions.begin(), metabolite.reactions.end()));
-    }
+    suivi.instantanes.resize(metabolites.size());
+    pourTranches(metabolites.size(), 1024, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t k = debut; k < fin; ++k) {
+            suivi.instantanes[k] = std::make_shared<const std::vector<Reaction*>>(
+                metabolites[k].reactions.begin(), metabolites[k].reactions.end());
+        }
+    });
 }
 
 ListeAmont Recherche::rechercheAmont(std::vector<std::size_t> enregistrements,

@@ -128,6 +128,14 @@ private:
         // whose amont lists are unions of them.
         std::vector<ListeAmont::Composante> instantanes;
     };
+    // Adds the names of each reaction of the level (`noms`: its substrates
+    // or its products) to the side's records and to the frontier, as
+    // ajoutMetabolite adds records.
+    static void ajouterEnregistrements(std::vector<Reaction>& niveau,
+                                       std::vector<std::string> Reaction::*noms,
+                                       std::vector<Metabolite>& metabolites,
+                                       std::unordered_map<std::string, std::size_t>& positions,
+                                       EnsembleNoms& frontiere);
     // Gives every record of the side its list when the pass's amont lists
     // are unions of them; forgets the amont lists of the last pass.
     void preparerSuivi(const std::vector<Metabolite>& metabolites, SuiviMetabolites& suivi) const;
