@@ -139,13 +139,16 @@ std::vector<Reaction*> IndexReactions::ordre(const std::vector<const IndexReacti
     }
     std::vector<Reaction*> liste;
     liste.reserve(reactions.size());
-    for (const std::size_t rang : rangsEnOrdre(reactions)) liste.push_back(reactions[rang]);
+    for (const std::size_t rang : rangsEnOrdre(reactions, nullptr)) liste.push_back(reactions[rang]);
     return liste;
 }
 
-std::vector<std::size_t> IndexReactions::rangsEnOrdre() const { return rangsEnOrdre(reactions_); }
+std::vector<std::size_t> IndexReactions::rangsEnOrdre(std::vector<std::size_t>* debutsEC) const {
+    return rangsEnOrdre(reactions_, debutsEC);
+}
 
-std::vector<std::size_t> IndexReactions::rangsEnOrdre(const std::vector<Reaction*>& reactions) {
+std::vector<std::size_t> IndexReactions::rangsEnOrdre(const std::vector<Reaction*>& reactions,
+                                                      std::vector<std::size_t>* debutsEC) {
     const std::size_t n = reactions.size();
     const std::vector<std::uint32_t> rangsEC =
         rangs(n, [&](std::size_t k) -> std::string_view { return reactions[k]->numeroEC; });
@@ -164,5 +167,11 @@ std::vector<std::size_t> IndexReactions::rangsEnOrdre(const std::vector<Reaction
     std::vector<std::size_t> liste;
     liste.reserve(places.size());
     for (const Place& place : places) liste.push_back(place.rang);
+    if (debutsEC != nullptr) {
+        debutsEC->clear();
+        for (std::size_t k = 0; k < places.size(); ++k) {
+            if (k == 0 || places[k].rangEC != places[k - 1].rangEC) debutsEC->push_back(k);
+        }
+    }
     return liste;
 }

@@ -322,10 +322,22 @@ void Recherche::rechercheReactions(int i) {
         if (erreur) std::rethrow_exception(erreur);
     }
 
-    // The input side copies the reactions that the output side takes too,
-    // before the output side moves them.
-    reactionsEntrees.push_back(assemblerNiveau(partiesEntrees, true));
-    reactionsSorties.push_back(assemblerNiveau(partiesSorties, false));
+    // Both levels in list order, then filled: the input side copies the
+    // reactions that the output side takes too, before the output side
+    // moves them.
+    std::vector<const Prise*> listes[2];
+    std::vector<Reaction> niveaux[2];
+    pourChaque(2, paralleles, [&](std::size_t cote) {
+        listes[cote] = listeEnOrdre(cote == 0 ? partiesEntrees : partiesSorties);
+        niveaux[cote] = niveauVide(listes[cote].size());
+    });
+    remplirNiveau(listes[0], niveaux[0], true);
+    remplirNiveau(listes[1], niveaux[1], false);
+    reactionsEntrees.push_back(std::move(niveaux[0]));
+    reactionsSorties.push_back(std::move(niveaux[1]));
+    pourTranches(2 * PARTIES, 1, [&](std::size_t debut, std::size_t) {
+        (debut < PARTIES ? partiesEntrees : partiesSorties)[debut % PARTIES] = PartieNiveau();
+    });
 
     indexInhibiteursEntrees_.clear();
     indexInhibiteursSorties_.clear();
@@ -480,41 +492,60 @@ void Recherche::retenirLigne(int i, LigneLue& lue, bool entree, PartieNiveau& pa
     }
 }
 
-std::vector<Reaction> Recherche::assemblerNiveau(std::vector<PartieNiveau>& parties, bool copier) {
-    // Each part in list order, on threads of their own.
+std::vector<const Recherche::Prise*> Recherche::listeEnOrdre(std::vector<PartieNiveau>& parties) {
+    // Each part in list order, on threads of their own, with the runs of its
+    // EC numbers.
     std::vector<std::vector<std::size_t>> ordres(parties.size());
+    std::vector<std::vector<std::size_t>> debuts(parties.size());
     std::size_t total = 0;
     for (const PartieNiveau& partie : parties) total += partie.prises.size();
     pourChaque(parties.size(), total >= LIGNES_PAR_FIL,
-               [&](std::size_t p) { ordres[p] = parties[p].index.rangsEnOrdre(); });
+               [&](std::size_t p) { ordres[p] = parties[p].index.rangsEnOrdre(&debuts[p]); });
     // The parts hold EC numbers apart and list order sorts by EC number
     // first: the whole level takes, EC number after EC number, the run of
     // the part that holds it.
     std::vector<const Prise*> liste;
     liste.reserve(total);
-    std::vector<std::size_t> suivants(parties.size(), 0);
+    std::vector<std::size_t> suivants(parties.size(), 0);  // per part, its next run
     const auto ec = [&](std::size_t p) -> const std::string& {
-        return parties[p].prises[ordres[p][suivants[p]]].ligne->reaction->numeroEC;
+        return parties[p].prises[ordres[p][debuts[p][suivants[p]]]].ligne->reaction->numeroEC;
     };
     for (;;) {
         std::size_t premiere = parties.size();
         for (std::size_t p = 0; p < parties.size(); ++p) {
-            if (suivants[p] == ordres[p].size()) continue;
+            if (suivants[p] == debuts[p].size()) continue;
             if (premiere == parties.size() || ec(p) < ec(premiere)) premiere = p;
         }
         if (premiere == parties.size()) break;
-        const std::string numeroEC = ec(premiere);
-        std::size_t& suivant = suivants[premiere];
+        const std::size_t run = suivants[premiere]++;
         const std::vector<std::size_t>& ordre = ordres[premiere];
-        while (suivant < ordre.size() &&
-               parties[premiere].prises[ordre[suivant]].ligne->reaction->numeroEC == numeroEC) {
-            liste.push_back(&parties[premiere].prises[ordre[suivant]]);
-            ++suivant;
+        const std::size_t fin =
+            run + 1 < debuts[premiere].size() ? debuts[premiere][run + 1] : ordre.size();
+        for (std::size_t k = debuts[premiere][run]; k < fin; ++k) {
+            liste.push_back(&parties[premiere].prises[ordre[k]]);
         }
     }
+    return liste;
+}
 
-    // Each reaction filled in its place, on several threads.
-    std::vector<Reaction> niveau(liste.size());
+std::vector<Reaction> Recherche::niveauVide(std::size_t taille) {
+    std::vector<Reaction> niveau;
+    niveau.reserve(taille);
+    // The pages of the storage are first touched on several threads, the
+    // construction of the reactions, which cannot be shared out, then
+    // finds them in memory.
+    constexpr std::size_t PAGE = 4096;
+    unsigned char* const memoire = reinterpret_cast<unsigned char*>(niveau.data());
+    pourTranches(taille * sizeof(Reaction), std::size_t{1} << 22,
+                 [&](std::size_t debut, std::size_t fin) {
+                     for (std::size_t k = debut; k < fin; k += PAGE) memoire[k] = 0;
+                 });
+    niveau.resize(taille);
+    return niveau;
+}
+
+void Recherche::remplirNiveau(const std::vector<const Prise*>& liste, std::vector<Reaction>& niveau,
+                              bool copier) {
     pourTranches(liste.size(), 4096, [&](std::size_t debut, std::size_t fin) {
         for (std::size_t k = debut; k < fin; ++k) {
             const Prise& prise = *liste[k];
@@ -533,8 +564,6 @@ std::vector<Reaction> Recherche::assemblerNiveau(std::vector<PartieNiveau>& part
             }
         }
     });
-    for (PartieNiveau& partie : parties) partie = PartieNiveau();
-    return niveau;
 }
 
 bool Recherche::reactionValide(const Reaction& reaction) const {
@@ -626,13 +655,15 @@ void Recherche::recherchePotentielsInhibiteurs(int i, EnsembleNoms& potentielsEn
         static_cast<std::size_t>(i) > reactionsSorties.size()) {
         return;
     }
-    // Both sides take the products of the previous level.
-    for (const Reaction& reaction : reactionsEntrees[i - 1]) {
-        for (const std::string& produit : reaction.produits) potentielsEntrees.inserer(produit);
-    }
-    for (const Reaction& reaction : reactionsSorties[i - 1]) {
-        for (const std::string& produit : reaction.produits) potentielsSorties.inserer(produit);
-    }
+    // Both sides take the products of the previous level, each on a thread
+    // of its own.
+    pourChaque(2, reactionsEntrees[i - 1].size() + reactionsSorties[i - 1].size() >= LIGNES_PAR_FIL,
+               [&](std::size_t cote) {
+                   EnsembleNoms& potentiels = cote == 0 ? potentielsEntrees : potentielsSorties;
+                   for (const Reaction& reaction : (cote == 0 ? reactionsEntrees : reactionsSorties)[i - 1]) {
+                       for (const std::string& produit : reaction.produits) potentiels.inserer(produit);
+                   }
+               });
 }
 
 void Recherche::rechercheInhibitions_2(const EnsembleNoms& potentielsEntrees,
@@ -640,27 +671,55 @@ void Recherche::rechercheInhibitions_2(const EnsembleNoms& potentielsEntrees,
     std::vector<Inhibiteur> entrees;
     std::vector<Inhibiteur> sorties;
     FluxTexte& flux = requete->fluxInhibitions;
-    std::size_t position = flux.position();
-    std::string_view texte;
-    while (flux.lireLigne(texte)) {
-        std::string_view colonnes[3];
-        // A line without an inhibitor name column names nothing.
-        if (premieresColonnes(texte, colonnes, 3) == 3) {
-            const std::string_view nom = colonnes[2];
-            std::vector<Inhibiteur>* cote = potentielsEntrees.contient(nom)   ? &entrees
-                                            : potentielsSorties.contient(nom) ? &sorties
-                                                                              : nullptr;
-            if (cote != nullptr) {
+    // The lines are tested and their inhibitors read by several threads, a
+    // block of lines each; the sides take them, and the messages are
+    // written, in bank order.
+    struct InhibitionLue {
+        std::size_t position = 0;  // offset of the line in the bank
+        std::string_view texte;
+        bool entree = false;
+        std::optional<Inhibiteur> inhibiteur;  // none: the line is skipped
+        std::exception_ptr erreur;            // raised by the reader, at the line's turn
+    };
+    const std::string_view texte = flux.str();
+    const std::vector<std::pair<std::size_t, std::size_t>> blocs = flux.blocsRestants(TAILLE_BLOC);
+    std::vector<std::vector<InhibitionLue>> lus(blocs.size());
+    traiterEnOrdre(
+        blocs.size(),
+        [&](std::size_t k) {
+            parcourirLignes(texte, blocs[k].first, blocs[k].second,
+                            [&](std::size_t position, std::string_view ligne) {
+                std::string_view colonnes[3];
+                // A line without an inhibitor name column names nothing.
+                if (premieresColonnes(ligne, colonnes, 3) != 3) return;
+                const std::string_view nom = colonnes[2];
+                const bool entree = potentielsEntrees.contient(nom);
+                if (!entree && !potentielsSorties.contient(nom)) return;
+                InhibitionLue& lue = lus[k].emplace_back();
+                lue.position = position;
+                lue.texte = ligne;
+                lue.entree = entree;
                 try {
-                    Inhibiteur inhibiteur(toutesLesColonnes(texte));
-                    cote->push_back(std::move(inhibiteur));
+                    lue.inhibiteur.emplace(toutesLesColonnes(ligne));
                 } catch (const LigneInvalide&) {
-                    signalerLigneInhibitions(position, texte);
+                    lue.inhibiteur.reset();
+                } catch (...) {
+                    lue.inhibiteur.reset();
+                    lue.erreur = std::current_exception();
+                }
+            });
+        },
+        [&](std::size_t k) {
+            for (InhibitionLue& lue : lus[k]) {
+                if (lue.erreur) std::rethrow_exception(lue.erreur);
+                if (lue.inhibiteur) {
+                    (lue.entree ? entrees : sorties).push_back(std::move(*lue.inhibiteur));
+                } else {
+                    signalerLigneInhibitions(lue.position, lue.texte);
                 }
             }
-        }
-        position = flux.position();
-    }
+            std::vector<InhibitionLue>().swap(lus[k]);
+        });
     flux.rembobiner();
     inhibiteursEntrees.push_back(entrees);
     inhibiteursSorties.push_back(sorties);

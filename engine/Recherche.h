@@ -179,10 +179,15 @@ private:
     // line's reaction stays where it was read: both sides only compare it
     // until the pass ends.
     void retenirLigne(int i, LigneLue& lue, bool entree, PartieNiveau& partie);
-    // The level of one side in list order, built from its parts once every
-    // line has been taken: each reaction is moved out of its line (copied
-    // when the other side took the line too and `copier`).
-    static std::vector<Reaction> assemblerNiveau(std::vector<PartieNiveau>& parties, bool copier);
+    // The lines that the parts of one side took, in list order.
+    static std::vector<const Prise*> listeEnOrdre(std::vector<PartieNiveau>& parties);
+    // A level of `taille` default reactions.
+    static std::vector<Reaction> niveauVide(std::size_t taille);
+    // Fills the level with the reactions of the lines in `liste`, moved out
+    // of their lines (copied when the output side took the line too and
+    // `copier`), with what their ways gave them.
+    static void remplirNiveau(const std::vector<const Prise*>& liste, std::vector<Reaction>& niveau,
+                              bool copier);
 
     // A level is built in this many parts, by EC number, each by a thread of
     // its own: equal reactions, and reactions of one key, have one EC number,
