@@ -443,9 +443,10 @@ TEST(RechercheLignesInvalides, MalformedPhStopsTheRun) {
     EXPECT_TRUE(r2.reactionsEntrees[0].empty());
 }
 
-// A bank of several megabytes is read by several threads, a block of lines
-// each: the levels, their links and the messages are those of the same lines
-// read in one piece, and a malformed pH column stops the run at its turn.
+// Banks of several megabytes are read by several threads, a block of lines
+// each: the levels, their links, the inhibitors and the messages are those of
+// the same lines read in one piece, and a malformed pH column stops the run
+// at its turn.
 TEST(RechercheBlocs, LargeBankReadInBlocksAsInOnePiece) {
     // Lines that no test takes, so large that the matching lines fall in
     // different blocks.
@@ -468,7 +469,13 @@ TEST(RechercheBlocs, LargeBankReadInBlocksAsInOnePiece) {
             if (enBlocs) q.fluxReactions.ecrire(remplissage + remplissage + remplissage + remplissage);
         }
         q.fluxReactions.ecrire(finale);
-        q.fluxInhibitions.ecrire(inhibition("2.1", "q", "B") + inhibition("1.1", "o", "A"));
+        // The inhibition bank too, with a line skipped and reported between
+        // blocks.
+        for (const std::string& l : {inhibition("2.1", "q", "B"), std::string("1.1\tNA\tA\tx\t?\n"),
+                                     inhibition("1.1", "o", "A")}) {
+            q.fluxInhibitions.ecrire(l);
+            if (enBlocs) q.fluxInhibitions.ecrire(inhibition("9.9", "NA", std::string(1200000, 'f')));
+        }
         testing::internal::CaptureStderr();
         std::string resume;
         try {
@@ -498,7 +505,9 @@ TEST(RechercheBlocs, LargeBankReadInBlocksAsInOnePiece) {
     // The fixture does give inhibited reactions and links across blocks.
     EXPECT_NE(unBloc.find("b2[1,0] <> c1[0,0] <a3 > |"), std::string::npos) << unBloc;
     EXPECT_NE(unBloc.find("a1[0,0] <a4 b1 b2 >"), std::string::npos) << unBloc;
-    EXPECT_EQ(erreursBlocs, "Ligne ignoree dans la banque de reactions: " + lignes[1]);
+    const std::string messages = "Ligne ignoree dans la banque d'inhibitions: 1.1\tNA\tA\tx\t?\n"
+                                 "Ligne ignoree dans la banque de reactions: " + lignes[1];
+    EXPECT_EQ(erreursBlocs, messages);
 
     // The malformed pH column comes after the skipped line, in the last
     // block; the lines after it are never read.
@@ -506,7 +515,7 @@ TEST(RechercheBlocs, LargeBankReadInBlocksAsInOnePiece) {
                                ligne("apres", "1.1", "A", "Z", "NA", "abc");
     const std::string arret = chercher(true, finale, erreursBlocs);
     EXPECT_EQ(arret, "arret: Probleme avec une des valeurs de pH dans la banque de reaction\n");
-    EXPECT_EQ(erreursBlocs, "Ligne ignoree dans la banque de reactions: " + lignes[1]);
+    EXPECT_EQ(erreursBlocs, messages);
 }
 
 // The pieces of a bank that a pass reads on several threads hold its lines

@@ -679,7 +679,8 @@ TEST(RevueModele, SearchAndAssemblyMatchAPlainModelOnRandomBanks) {
 }
 
 // Banks of tens of thousands of lines, many of them repeated: blocks of
-// many wanted lines, whose parts the levels take on threads of their own.
+// many wanted lines, whose parts the levels take on threads of their own;
+// inhibition banks of several blocks.
 TEST(RevueModele, SearchAndAssemblyMatchAPlainModelOnBanksOfManyBlocks) {
     Tirage tirage(31337u);
     std::mt19937 melange(5u);
@@ -695,6 +696,13 @@ TEST(RevueModele, SearchAndAssemblyMatchAPlainModelOnBanksOfManyBlocks) {
             banque += lignes[std::uniform_int_distribution<std::size_t>(0, lignes.size() - 1)(melange)] + "\n";
         }
         p.reactions = banque;
+        // The inhibition lines far apart, in blocks of their own, between
+        // lines that name nothing.
+        std::istringstream inhibitions(p.inhibitions);
+        p.inhibitions.clear();
+        for (std::string ligne; std::getline(inhibitions, ligne);) {
+            p.inhibitions += ligne + "\nE9\to\t" + std::string(1200000, 'z') + "\t?\t?\n";
+        }
         Observation obtenu;
         ASSERT_TRUE(comparer(p, "large case " + std::to_string(cas), obtenu));
         if (!obtenu.reseau.empty()) ++reseauxNonVides;
