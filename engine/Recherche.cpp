@@ -383,6 +383,9 @@ void Recherche::ajouterEnregistrements(std::vector<Reaction>& niveau,
         positions.clear();
         for (std::size_t k = 0; k < metabolites.size(); ++k) positions.emplace(metabolites[k].nom, k);
     };
+    // The records whose name is already in the frontier: most names of a
+    // level come back many times.
+    std::vector<char> dansFrontiere(metabolites.size(), 0);
     for (Reaction& reaction : niveau) {
         for (const std::string& nom : reaction.*noms) {
             if (positions.size() != metabolites.size()) reindexer();
@@ -401,7 +404,12 @@ void Recherche::ajouterEnregistrements(std::vector<Reaction>& niveau,
                 std::set<Reaction*>& reactions = metabolites[entree->second].reactions;
                 reactions.insert(reactions.end(), &reaction);
             }
-            frontiere.inserer(nom);
+            const std::size_t indice = entree == positions.end() ? metabolites.size() - 1 : entree->second;
+            if (indice >= dansFrontiere.size()) dansFrontiere.resize(indice + 1, 0);
+            if (dansFrontiere[indice] == 0) {
+                dansFrontiere[indice] = 1;
+                frontiere.inserer(nom);
+            }
         }
     }
 }
