@@ -1,6 +1,7 @@
 #include "Recherche.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -106,6 +107,10 @@ constexpr std::size_t TAILLE_BLOC = std::size_t{1} << 20;
 // A level of at least this many reactions is put in list order on several
 // threads.
 constexpr std::size_t LIGNES_PAR_FIL = 512;
+
+// A level naming at least this many names adds them to its records on
+// several threads.
+constexpr std::size_t NOMS_EN_PARALLELE = 1 << 14;
 
 }  // namespace
 
@@ -378,6 +383,95 @@ void Recherche::ajouterEnregistrements(std::vector<Reaction>& niveau,
                                        std::vector<Metabolite>& metabolites,
                                        std::unordered_map<std::string, std::size_t>& positions,
                                        EnsembleNoms& frontiere) {
+    // Every name of the level, reaction after reaction: large levels are
+    // matched to their records on several threads.
+    std::vector<std::size_t> debuts(niveau.size() + 1, 0);
+    for (std::size_t r = 0; r < niveau.size(); ++r) debuts[r + 1] = debuts[r] + (niveau[r].*noms).size();
+    const std::size_t total = debuts.back();
+    // The map has one entry per record when it is kept by this function
+    // alone; otherwise the names go one by one, the map rebuilt as needed.
+    if (total < NOMS_EN_PARALLELE || positions.size() != metabolites.size()) {
+        ajouterUnParUn(niveau, noms, metabolites, positions, frontiere);
+        return;
+    }
+    std::vector<const std::string*> plats(total);
+    std::vector<std::size_t> reactionDe(total);
+    pourTranches(niveau.size(), 4096, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t r = debut; r < fin; ++r) {
+            const std::vector<std::string>& liste = niveau[r].*noms;
+            for (std::size_t k = 0; k < liste.size(); ++k) {
+                plats[debuts[r] + k] = &liste[k];
+                reactionDe[debuts[r] + k] = r;
+            }
+        }
+    });
+    // The first occurrence of each name in the level, and the record that
+    // already holds it.
+    const std::vector<std::size_t> premiers = premiersEquivalents(
+        total, [&](std::size_t k) { return std::hash<std::string_view>()(*plats[k]); },
+        [&](std::size_t j, std::size_t k) { return *plats[j] == *plats[k]; });
+    constexpr std::size_t AUCUN = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> indices(total, AUCUN);
+    std::atomic<bool> incoherent{false};
+    pourTranches(total, 8192, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t k = debut; k < fin; ++k) {
+            if (premiers[k] != k) continue;
+            const auto entree = positions.find(*plats[k]);
+            if (entree == positions.end()) continue;
+            if (entree->second >= metabolites.size() || metabolites[entree->second].nom != *plats[k]) {
+                incoherent = true;
+            } else {
+                indices[k] = entree->second;
+            }
+        }
+    });
+    if (incoherent) {
+        ajouterUnParUn(niveau, noms, metabolites, positions, frontiere);
+        return;
+    }
+    // New records in the order in which the level first names them, each
+    // with the reaction that first names it.
+    const std::size_t anciens = metabolites.size();
+    std::vector<char> cree(total, 0);
+    for (std::size_t k = 0; k < total; ++k) {
+        if (premiers[k] != k) {
+            indices[k] = indices[premiers[k]];
+        } else if (indices[k] == AUCUN) {
+            indices[k] = metabolites.size();
+            metabolites.emplace_back(*plats[k], &niveau[reactionDe[k]]);
+            cree[k] = 1;
+        }
+    }
+    // The other reactions go into their records' sets, the records shared
+    // out among threads; beside them, the map and the frontier take the
+    // level's names.
+    constexpr std::size_t GROUPES = 6;
+    pourTranches(GROUPES + 2, 1, [&](std::size_t groupe, std::size_t) {
+        if (groupe < GROUPES) {
+            for (std::size_t k = 0; k < total; ++k) {
+                if (cree[k] != 0 || indices[k] % GROUPES != groupe) continue;
+                // The level's reactions come in ascending address: each one
+                // most often goes after the set's last.
+                std::set<Reaction*>& reactions = metabolites[indices[k]].reactions;
+                reactions.insert(reactions.end(), &niveau[reactionDe[k]]);
+            }
+        } else if (groupe == GROUPES) {
+            for (std::size_t m = anciens; m < metabolites.size(); ++m) {
+                positions.emplace(metabolites[m].nom, m);
+            }
+        } else {
+            for (std::size_t k = 0; k < total; ++k) {
+                if (premiers[k] == k) frontiere.inserer(*plats[k]);
+            }
+        }
+    });
+}
+
+void Recherche::ajouterUnParUn(std::vector<Reaction>& niveau,
+                               std::vector<std::string> Reaction::*noms,
+                               std::vector<Metabolite>& metabolites,
+                               std::unordered_map<std::string, std::size_t>& positions,
+                               EnsembleNoms& frontiere) {
     // The map has one entry per record, the first of its name.
     const auto reindexer = [&] {
         positions.clear();

@@ -136,6 +136,12 @@ private:
                                        std::vector<Metabolite>& metabolites,
                                        std::unordered_map<std::string, std::size_t>& positions,
                                        EnsembleNoms& frontiere);
+    // The same, name after name, on one thread.
+    static void ajouterUnParUn(std::vector<Reaction>& niveau,
+                               std::vector<std::string> Reaction::*noms,
+                               std::vector<Metabolite>& metabolites,
+                               std::unordered_map<std::string, std::size_t>& positions,
+                               EnsembleNoms& frontiere);
     // Gives every record of the side its list when the pass's amont lists
     // are unions of them; forgets the amont lists of the last pass.
     void preparerSuivi(const std::vector<Metabolite>& metabolites, SuiviMetabolites& suivi) const;

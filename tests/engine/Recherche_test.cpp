@@ -2,6 +2,8 @@
 // earlier levels, inhibitor levels, inhibited reactions, bank streams.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -553,4 +555,53 @@ TEST(RechercheBlocs, PiecesOfTheRestOfTheBank) {
     while (fini.lireLigne(ligne)) {
     }
     EXPECT_TRUE(fini.blocsRestants(1).empty());
+}
+
+// Levels that name many names add them to their records on several threads:
+// the records are those of one walk over the levels in list order, a record
+// per name in the order of its first naming, with every reaction that names
+// it; the names of existing records join their sets.
+TEST(RechercheEnregistrements, ManyNamesGiveTheRecordsOfOneWalk) {
+    Requete q;
+    q.profondeur = 5;
+    q.entrees = {"A"};
+    q.sorties = {"Z"};
+    const auto n = [](const char* prefixe, int k) { return prefixe + std::to_string(k); };
+    for (int k = 0; k < 6000; ++k) {
+        q.fluxReactions.ecrire(ligne(n("e", k), "1." + std::to_string(k % 7), "A",
+                                     n("P", k % 2500) + "-+-" + n("R", k) + "-+-" + n("P", k * 7 % 2500)));
+        q.fluxReactions.ecrire(ligne(n("f", k), "2." + std::to_string(k % 5), n("P", k % 2500),
+                                     n("P", (k + 1) % 2500) + "-+-" + n("S", k) + "-+-" + n("R", k)));
+    }
+    Recherche r(q);
+    ASSERT_EQ(r.reactionsEntrees.size(), 3u);
+    ASSERT_EQ(r.reactionsEntrees[0].size(), 6000u);
+    ASSERT_EQ(r.reactionsEntrees[1].size(), 6000u);
+
+    std::vector<std::string> noms;
+    std::vector<std::set<const Reaction*>> ensembles;
+    std::map<std::string, std::size_t> places;
+    for (std::size_t niveau = 0; niveau < 2; ++niveau) {
+        for (const Reaction& reaction : r.reactionsEntrees[niveau]) {
+            for (const std::string& produit : reaction.produits) {
+                const auto [place, nouveau] = places.emplace(produit, noms.size());
+                if (nouveau) {
+                    noms.push_back(produit);
+                    ensembles.emplace_back();
+                }
+                ensembles[place->second].insert(&reaction);
+            }
+        }
+    }
+    ASSERT_EQ(r.metabolitesEntrees.size(), noms.size());
+    for (std::size_t k = 0; k < noms.size(); ++k) {
+        ASSERT_EQ(r.metabolitesEntrees[k].nom, noms[k]) << k;
+        ASSERT_EQ(std::set<const Reaction*>(r.metabolitesEntrees[k].reactions.begin(),
+                                            r.metabolitesEntrees[k].reactions.end()),
+                  ensembles[k])
+            << noms[k];
+    }
+    // The frontier of pass 1 held the products of level 0: level 1 has the
+    // reactions that consume them, and no other.
+    for (const Reaction& reaction : r.reactionsEntrees[1]) ASSERT_EQ(reaction.nomEnzyme[0], 'f');
 }
