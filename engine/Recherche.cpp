@@ -112,6 +112,42 @@ constexpr std::size_t LIGNES_PAR_FIL = 512;
 // several threads.
 constexpr std::size_t NOMS_EN_PARALLELE = 1 << 14;
 
+std::size_t nombreDeNoms(const std::vector<Reaction>& niveau, std::vector<std::string> Reaction::*noms) {
+    std::size_t total = 0;
+    for (const Reaction& reaction : niveau) total += (reaction.*noms).size();
+    return total;
+}
+
+// The names of a level's reactions (`noms`: their substrates or their
+// products), reaction after reaction, with the reaction of each and the
+// position of its first occurrence, found on several threads.
+struct NomsDuNiveau {
+    std::vector<const std::string*> noms;
+    std::vector<std::size_t> reactions;
+    std::vector<std::size_t> premiers;
+};
+
+NomsDuNiveau nomsDuNiveau(const std::vector<Reaction>& niveau, std::vector<std::string> Reaction::*noms) {
+    std::vector<std::size_t> debuts(niveau.size() + 1, 0);
+    for (std::size_t r = 0; r < niveau.size(); ++r) debuts[r + 1] = debuts[r] + (niveau[r].*noms).size();
+    NomsDuNiveau tous;
+    tous.noms.resize(debuts.back());
+    tous.reactions.resize(debuts.back());
+    pourTranches(niveau.size(), 4096, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t r = debut; r < fin; ++r) {
+            const std::vector<std::string>& liste = niveau[r].*noms;
+            for (std::size_t k = 0; k < liste.size(); ++k) {
+                tous.noms[debuts[r] + k] = &liste[k];
+                tous.reactions[debuts[r] + k] = r;
+            }
+        }
+    });
+    tous.premiers = premiersEquivalents(
+        tous.noms.size(), [&](std::size_t k) { return std::hash<std::string_view>()(*tous.noms[k]); },
+        [&](std::size_t j, std::size_t k) { return *tous.noms[j] == *tous.noms[k]; });
+    return tous;
+}
+
 }  // namespace
 
 // What the ways of a pass want of the bank: the frontier names of each side
@@ -383,33 +419,19 @@ void Recherche::ajouterEnregistrements(std::vector<Reaction>& niveau,
                                        std::vector<Metabolite>& metabolites,
                                        std::unordered_map<std::string, std::size_t>& positions,
                                        EnsembleNoms& frontiere) {
-    // Every name of the level, reaction after reaction: large levels are
-    // matched to their records on several threads.
-    std::vector<std::size_t> debuts(niveau.size() + 1, 0);
-    for (std::size_t r = 0; r < niveau.size(); ++r) debuts[r + 1] = debuts[r] + (niveau[r].*noms).size();
-    const std::size_t total = debuts.back();
-    // The map has one entry per record when it is kept by this function
-    // alone; otherwise the names go one by one, the map rebuilt as needed.
-    if (total < NOMS_EN_PARALLELE || positions.size() != metabolites.size()) {
+    // Large levels are matched to their records on several threads. The map
+    // has one entry per record when it is kept by this function alone;
+    // otherwise the names go one by one, the map rebuilt as needed.
+    if (nombreDeNoms(niveau, noms) < NOMS_EN_PARALLELE || positions.size() != metabolites.size()) {
         ajouterUnParUn(niveau, noms, metabolites, positions, frontiere);
         return;
     }
-    std::vector<const std::string*> plats(total);
-    std::vector<std::size_t> reactionDe(total);
-    pourTranches(niveau.size(), 4096, [&](std::size_t debut, std::size_t fin) {
-        for (std::size_t r = debut; r < fin; ++r) {
-            const std::vector<std::string>& liste = niveau[r].*noms;
-            for (std::size_t k = 0; k < liste.size(); ++k) {
-                plats[debuts[r] + k] = &liste[k];
-                reactionDe[debuts[r] + k] = r;
-            }
-        }
-    });
-    // The first occurrence of each name in the level, and the record that
-    // already holds it.
-    const std::vector<std::size_t> premiers = premiersEquivalents(
-        total, [&](std::size_t k) { return std::hash<std::string_view>()(*plats[k]); },
-        [&](std::size_t j, std::size_t k) { return *plats[j] == *plats[k]; });
+    const NomsDuNiveau tous = nomsDuNiveau(niveau, noms);
+    const std::vector<const std::string*>& plats = tous.noms;
+    const std::vector<std::size_t>& reactionDe = tous.reactions;
+    const std::vector<std::size_t>& premiers = tous.premiers;
+    const std::size_t total = plats.size();
+    // The record that already holds each name.
     constexpr std::size_t AUCUN = static_cast<std::size_t>(-1);
     std::vector<std::size_t> indices(total, AUCUN);
     std::atomic<bool> incoherent{false};
@@ -762,8 +784,17 @@ void Recherche::recherchePotentielsInhibiteurs(int i, EnsembleNoms& potentielsEn
     pourChaque(2, reactionsEntrees[i - 1].size() + reactionsSorties[i - 1].size() >= LIGNES_PAR_FIL,
                [&](std::size_t cote) {
                    EnsembleNoms& potentiels = cote == 0 ? potentielsEntrees : potentielsSorties;
-                   for (const Reaction& reaction : (cote == 0 ? reactionsEntrees : reactionsSorties)[i - 1]) {
-                       for (const std::string& produit : reaction.produits) potentiels.inserer(produit);
+                   const std::vector<Reaction>& niveau = (cote == 0 ? reactionsEntrees : reactionsSorties)[i - 1];
+                   if (nombreDeNoms(niveau, &Reaction::produits) < NOMS_EN_PARALLELE) {
+                       for (const Reaction& reaction : niveau) {
+                           for (const std::string& produit : reaction.produits) potentiels.inserer(produit);
+                       }
+                       return;
+                   }
+                   // A large level names most names many times: each goes in once.
+                   const NomsDuNiveau produits = nomsDuNiveau(niveau, &Reaction::produits);
+                   for (std::size_t k = 0; k < produits.noms.size(); ++k) {
+                       if (produits.premiers[k] == k) potentiels.inserer(*produits.noms[k]);
                    }
                });
 }

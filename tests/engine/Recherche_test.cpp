@@ -557,8 +557,8 @@ TEST(RechercheBlocs, PiecesOfTheRestOfTheBank) {
     EXPECT_TRUE(fini.blocsRestants(1).empty());
 }
 
-// Levels that name many names add them to their records on several threads:
-// the records are those of one walk over the levels in list order, a record
+// Levels that name many names add them to their records, and to the names
+// whose inhibitors the next pass keeps, on several threads: the records are those of one walk over the levels in list order, a record
 // per name in the order of its first naming, with every reaction that names
 // it; the names of existing records join their sets.
 TEST(RechercheEnregistrements, ManyNamesGiveTheRecordsOfOneWalk) {
@@ -573,7 +573,12 @@ TEST(RechercheEnregistrements, ManyNamesGiveTheRecordsOfOneWalk) {
         q.fluxReactions.ecrire(ligne(n("f", k), "2." + std::to_string(k % 5), n("P", k % 2500),
                                      n("P", (k + 1) % 2500) + "-+-" + n("S", k) + "-+-" + n("R", k)));
     }
+    // Inhibitors of the names of a level are kept in the next pass.
+    for (const std::string& nom : {"S3", "P17", "Q1", "R5999"}) q.fluxInhibitions.ecrire(inhibition("1.1", "NA", nom));
     Recherche r(q);
+    ASSERT_EQ(r.inhibiteursEntrees.size(), 3u);
+    EXPECT_EQ(noms(r.inhibiteursEntrees[1]), (std::vector<std::string>{"P17@NA", "R5999@NA"}));
+    EXPECT_EQ(noms(r.inhibiteursEntrees[2]), (std::vector<std::string>{"S3@NA", "P17@NA", "R5999@NA"}));
     ASSERT_EQ(r.reactionsEntrees.size(), 3u);
     ASSERT_EQ(r.reactionsEntrees[0].size(), 6000u);
     ASSERT_EQ(r.reactionsEntrees[1].size(), 6000u);
