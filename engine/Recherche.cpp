@@ -383,7 +383,7 @@ void Recherche::rechercheReactions(int i) {
     indexInhibiteursEntrees_.clear();
     indexInhibiteursSorties_.clear();
     for (SuiviMetabolites* suivi : {&suiviEntrees_, &suiviSorties_}) {
-        suivi->amontCalcules.clear();
+        suivi->oublierAmont();
         suivi->instantanes.clear();
     }
     flux.rembobiner();
@@ -723,7 +723,7 @@ std::vector<std::size_t> Recherche::enregistrementsDe(const std::vector<std::str
 
 void Recherche::preparerSuivi(const std::vector<Metabolite>& metabolites,
                               SuiviMetabolites& suivi) const {
-    suivi.amontCalcules.clear();
+    suivi.oublierAmont();
     suivi.instantanes.clear();
     if (!liensDUnNiveau_) return;
     // The parts of the level share these lists, made before they start.
@@ -740,8 +740,10 @@ ListeAmont Recherche::rechercheAmont(std::vector<std::size_t> enregistrements,
                                      const std::vector<Metabolite>& metabolites,
                                      SuiviMetabolites& suivi) {
     if (enregistrements.empty()) return ListeAmont();
-    std::lock_guard<std::mutex> garde(suivi.verrouAmont);
-    auto [calcul, nouveau] = suivi.amontCalcules.try_emplace(std::move(enregistrements));
+    SuiviMetabolites::AmontCalcules& morceau = suivi.amontCalcules[static_cast<std::size_t>(
+        melanger(HachageIndices()(enregistrements)) % SuiviMetabolites::MORCEAUX_AMONT)];
+    std::lock_guard<std::mutex> garde(morceau.verrou);
+    auto [calcul, nouveau] = morceau.listes.try_emplace(std::move(enregistrements));
     if (nouveau && liensDUnNiveau_) {
         std::vector<ListeAmont::Composante> composantes;
         composantes.reserve(calcul->first.size());

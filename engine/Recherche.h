@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -121,9 +122,18 @@ private:
     // the records they unite.
     struct SuiviMetabolites {
         std::unordered_map<std::string, std::size_t> positions;
-        std::unordered_map<std::vector<std::size_t>, ListeAmont, HachageIndices> amontCalcules;
-        // The parts of a level (see PARTIES) share the amont lists.
-        std::mutex verrouAmont;
+        // The parts of a level (see PARTIES) share the amont lists, kept in
+        // pieces by the hash of their keys, each piece behind its own lock,
+        // so that the parts seldom wait for one another.
+        struct AmontCalcules {
+            std::mutex verrou;
+            std::unordered_map<std::vector<std::size_t>, ListeAmont, HachageIndices> listes;
+        };
+        static constexpr std::size_t MORCEAUX_AMONT = 64;
+        std::array<AmontCalcules, MORCEAUX_AMONT> amontCalcules;
+        void oublierAmont() {
+            for (AmontCalcules& morceau : amontCalcules) morceau.listes.clear();
+        }
         // Per record, its reaction set as a list, made at the start of a pass
         // whose amont lists are unions of them.
         std::vector<ListeAmont::Composante> instantanes;

@@ -574,7 +574,7 @@ TEST(RechercheEnregistrements, ManyNamesGiveTheRecordsOfOneWalk) {
                                      n("P", (k + 1) % 2500) + "-+-" + n("S", k) + "-+-" + n("R", k)));
     }
     // Inhibitors of the names of a level are kept in the next pass.
-    for (const std::string& nom : {"S3", "P17", "Q1", "R5999"}) q.fluxInhibitions.ecrire(inhibition("1.1", "NA", nom));
+    for (const char* nom : {"S3", "P17", "Q1", "R5999"}) q.fluxInhibitions.ecrire(inhibition("1.1", "NA", nom));
     Recherche r(q);
     ASSERT_EQ(r.inhibiteursEntrees.size(), 3u);
     EXPECT_EQ(noms(r.inhibiteursEntrees[1]), (std::vector<std::string>{"P17@NA", "R5999@NA"}));
