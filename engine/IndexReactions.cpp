@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <functional>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "Reaction.h"
+#include "TableNoms.h"
 
 namespace {
 
@@ -36,22 +36,10 @@ namespace {
 // list compares numbers instead of reaching into every reaction.
 template <class Texte>
 std::vector<std::uint32_t> rangs(std::size_t n, Texte&& texte) {
-    std::unordered_map<std::string_view, std::uint32_t> numeros;
-    std::vector<std::string_view> distincts;
+    TableNoms distincts;
     std::vector<std::uint32_t> resultat(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::string_view valeur = texte(k);
-        const auto [place, nouveau] =
-            numeros.try_emplace(valeur, static_cast<std::uint32_t>(distincts.size()));
-        if (nouveau) distincts.push_back(valeur);
-        resultat[k] = place->second;
-    }
-    std::vector<std::uint32_t> ordre(distincts.size());
-    for (std::size_t k = 0; k < ordre.size(); ++k) ordre[k] = static_cast<std::uint32_t>(k);
-    std::sort(ordre.begin(), ordre.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return distincts[a] < distincts[b]; });
-    std::vector<std::uint32_t> rangDe(distincts.size());
-    for (std::size_t r = 0; r < ordre.size(); ++r) rangDe[ordre[r]] = static_cast<std::uint32_t>(r);
+    for (std::size_t k = 0; k < n; ++k) resultat[k] = static_cast<std::uint32_t>(distincts.ajouter(texte(k)));
+    const std::vector<std::uint32_t> rangDe = distincts.rangs();
     for (std::uint32_t& valeur : resultat) valeur = rangDe[valeur];
     return resultat;
 }
@@ -128,27 +116,8 @@ void IndexReactions::ajouter(Reaction* reaction, std::uint64_t s) {
     ++taille_;
 }
 
-std::vector<Reaction*> IndexReactions::ordre() const { return ordre({this}); }
-
-std::vector<Reaction*> IndexReactions::ordre(const std::vector<const IndexReactions*>& index) {
-    // One after the other, each in insertion order: within a key, which one
-    // index holds, a later rank is a newer reaction.
-    std::vector<Reaction*> reactions;
-    for (const IndexReactions* un : index) {
-        reactions.insert(reactions.end(), un->reactions_.begin(), un->reactions_.end());
-    }
-    std::vector<Reaction*> liste;
-    liste.reserve(reactions.size());
-    for (const std::size_t rang : rangsEnOrdre(reactions, nullptr)) liste.push_back(reactions[rang]);
-    return liste;
-}
-
 std::vector<std::size_t> IndexReactions::rangsEnOrdre(std::vector<std::size_t>* debutsEC) const {
-    return rangsEnOrdre(reactions_, debutsEC);
-}
-
-std::vector<std::size_t> IndexReactions::rangsEnOrdre(const std::vector<Reaction*>& reactions,
-                                                      std::vector<std::size_t>* debutsEC) {
+    const std::vector<Reaction*>& reactions = reactions_;
     const std::size_t n = reactions.size();
     const std::vector<std::uint32_t> rangsEC =
         rangs(n, [&](std::size_t k) -> std::string_view { return reactions[k]->numeroEC; });

@@ -36,11 +36,6 @@ public:
     // or an insertion to come shortly.
     void preparer(std::uint64_t signature) const;
 
-    // The indexed reactions in list order.
-    std::vector<Reaction*> ordre() const;
-    // The same for the reactions of several indexes whose keys are apart (no
-    // key is in two of them): one list in list order.
-    static std::vector<Reaction*> ordre(const std::vector<const IndexReactions*>& index);
     // The insertion ranks of the indexed reactions (0 for the first one
     // indexed) in list order. With `debutsEC`, also the positions in that
     // order at which the reactions of each EC number begin, ascending.
@@ -55,10 +50,6 @@ private:
     };
 
     void placer(const Entree& entree);
-    // The positions of the reactions in list order, their insertion order
-    // deciding within a key.
-    static std::vector<std::size_t> rangsEnOrdre(const std::vector<Reaction*>& reactions,
-                                                 std::vector<std::size_t>* debutsEC);
 
     std::vector<Entree> table_;         // a power of two long, at most half full
     std::vector<Reaction*> reactions_;  // insertion order

@@ -19,24 +19,11 @@ int NiveauReactions::inserer(Reaction&& reaction) {
     return 1;
 }
 
-void NiveauReactions::ajouterSansEgale(Reaction&& reaction, std::uint64_t signature) {
-    reactions_.push_back(std::move(reaction));
-    index_.ajouter(&reactions_.back(), signature);
-}
-
 std::vector<Reaction> NiveauReactions::extraire() {
-    std::vector<NiveauReactions> seul(1);
-    std::swap(seul[0], *this);
-    return extraire(seul);
-}
-
-std::vector<Reaction> NiveauReactions::extraire(std::vector<NiveauReactions>& parties) {
-    std::vector<const IndexReactions*> index;
-    for (const NiveauReactions& partie : parties) index.push_back(&partie.index_);
+    // The index holds the reactions in insertion order, as the deque does.
     std::vector<Reaction> niveau;
-    const std::vector<Reaction*> ordre = IndexReactions::ordre(index);
-    niveau.reserve(ordre.size());
-    for (Reaction* reaction : ordre) niveau.push_back(std::move(*reaction));
-    for (NiveauReactions& partie : parties) partie = NiveauReactions();
+    niveau.reserve(reactions_.size());
+    for (const std::size_t rang : index_.rangsEnOrdre()) niveau.push_back(std::move(reactions_[rang]));
+    *this = NiveauReactions();
     return niveau;
 }

@@ -20,19 +20,9 @@ public:
 
     // An equal reaction is held: inserting this one would be refused.
     bool contientEgale(const Reaction& reaction) const { return index_.contientEgale(reaction); }
-    // The same with the reaction's signature (IndexReactions::signature).
-    bool contientEgale(const Reaction& reaction, std::uint64_t signature) const {
-        return index_.contientEgale(reaction, signature);
-    }
-    // Inserts a reaction that contientEgale has just found without an equal,
-    // with its signature: the test is not made twice.
-    void ajouterSansEgale(Reaction&& reaction, std::uint64_t signature);
 
     // The reactions in list order; the level is left empty.
     std::vector<Reaction> extraire();
-    // The reactions of several levels whose keys are apart, as one level in
-    // list order; the levels are left empty.
-    static std::vector<Reaction> extraire(std::vector<NiveauReactions>& parties);
 
     std::size_t taille() const { return reactions_.size(); }
 

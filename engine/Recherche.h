@@ -16,7 +16,6 @@
 #include "Inhibiteur.h"
 #include "ListeAmont.h"
 #include "Metabolite.h"
-#include "NiveauReactions.h"
 #include "Reaction.h"
 #include "Requete.h"
 
