@@ -10,5 +10,5 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DRENACLE_WERROR=ON -DRENACLE_SAN
 cmake --build build --parallel "$(nproc)"
 
 # The window tests read back drawn pixels: give them a true-colour screen.
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   ctest --test-dir build --output-on-failure

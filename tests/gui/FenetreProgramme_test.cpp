@@ -37,7 +37,7 @@ public:
             ::dup2(vide, 2);
             ::close(tube[0]);
             const std::string fd = std::to_string(tube[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-noreset",
                      "-nolisten", "tcp", static_cast<char*>(nullptr));
             ::_exit(127);
         }

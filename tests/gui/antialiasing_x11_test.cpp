@@ -23,13 +23,19 @@ namespace {
 const int LARGEUR = 120;
 const int HAUTEUR = 90;
 
+// Connects the toolkit to the X display once and keeps the connection: closing
+// a probe connection would let a server started without -noreset reset
+// itself, and the toolkit's own connection right after could then be refused.
 bool ecranDisponible() {
-    Display* affichage = XOpenDisplay(nullptr);
-    if (affichage == nullptr) {
-        return false;
-    }
-    XCloseDisplay(affichage);
-    return true;
+    static const bool ouvert = [] {
+        Display* affichage = XOpenDisplay(nullptr);
+        if (affichage == nullptr) {
+            return false;
+        }
+        fl_open_display(affichage);
+        return true;
+    }();
+    return ouvert;
 }
 
 CouleurRGB rgb(Fl_Color couleur) {
@@ -154,7 +160,6 @@ TEST(AntialiasingX11, DriverDrawsLikeTheImageInMemory) {
         GTEST_SKIP() << "no X display";
     }
     installerDessinAntialiase();
-    fl_open_display();
 
     fl_antialiasing(false);
     const std::vector<unsigned char> fond = dessinerDansOffscreen(false);
@@ -214,7 +219,6 @@ TEST(AntialiasingX11, WindowPartlyOffTheScreen) {
         GTEST_SKIP() << "no X display";
     }
     installerDessinAntialiase();
-    fl_open_display();
     fl_antialiasing(true);
 
     FenetreDecalee fenetre;
