@@ -63,6 +63,12 @@ void ajouterLigne(std::string& texte, const Reaction& reaction) {
 }  // namespace
 
 bool ecritureListeReaction(std::vector<Reaction*> reseau, std::string fichier) {
+    if (ecritureListeReactionSansMessage(reseau, fichier)) return true;
+    std::cout << "Impossible d'ecrire dans le fichier " << fichier << std::endl;
+    return false;
+}
+
+bool ecritureListeReactionSansMessage(const std::vector<Reaction*>& reseau, const std::string& fichier) {
     std::ofstream sortie(fichier, std::ios::out | std::ios::trunc);
     if (sortie.is_open()) {
         const std::size_t blocs = (reseau.size() + REACTIONS_PAR_BLOC - 1) / REACTIONS_PAR_BLOC;
@@ -83,7 +89,6 @@ bool ecritureListeReaction(std::vector<Reaction*> reseau, std::string fichier) {
         sortie.close();
         if (!sortie.fail()) return true;
     }
-    std::cout << "Impossible d'ecrire dans le fichier " << fichier << std::endl;
     return false;
 }
 

@@ -8,7 +8,6 @@
 #include "Recherche.h"
 #include "Requete.h"
 #include "Traitement.h"
-#include "ecritureReseau.h"
 #include "renacle.h"
 
 #ifdef RENACLE_GUI
@@ -46,15 +45,8 @@ int executionLigneDeCommande(int& argc, char** argv) {
     traitementRun = new Traitement(recherche);
     Traitement& traitement = *traitementRun;
 
-    bool complet = true;
-    if (requete.formatMto) {
-        complet = ecritureReseau_mto(traitement.reseau, requete.fichierSortie) && complet;
-    } else {
-        complet = ecritureReseau_xml(traitement.reseau, requete.fichierSortie) && complet;
-    }
-    if (!requete.fichierListe.empty()) {
-        complet = ecritureListeReaction(traitement.reseau, requete.fichierListe) && complet;
-    }
+    const bool complet = ecritureSorties(traitement.reseau, requete.formatMto, requete.fichierSortie,
+                                         requete.fichierListe);
 
     std::cout << "Nombre de reactions finales: " << traitement.reseau.size() << "\n\n" << std::endl;
     std::cout << "metabolite de connexions:" << std::endl;

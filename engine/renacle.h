@@ -63,6 +63,20 @@ void estInhibee(std::string_view numeroEC, std::string_view origine,
 // and returns false.
 bool ecritureListeReaction(std::vector<Reaction*> reseau, std::string fichier);
 
+// The same without the message: false when the file could not be written whole.
+bool ecritureListeReactionSansMessage(const std::vector<Reaction*>& reseau, const std::string& fichier);
+
+// Writes the network file (Metatool notation when `mto`, else SBML) and,
+// unless `fichierListe` is empty, the reaction list, as ecritureReseau_mto,
+// ecritureReseau_xml and ecritureListeReaction do one after the other, with
+// their messages in that order. Next to an SBML file, the list is made at the
+// same time, unless the two names may be one file. True when every file was
+// written whole. What the network writer throws propagates once the list is
+// done; a working directory that cannot be obtained is found before either
+// file is touched.
+bool ecritureSorties(const std::vector<Reaction*>& reseau, bool mto, const std::string& fichierSortie,
+                     const std::string& fichierListe);
+
 // Writes the strings joined by the separator.
 void ajout_vecteur_flux(const std::vector<std::string>& elements, std::ostream& flux,
                         const std::string& separateur);

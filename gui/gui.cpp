@@ -16,7 +16,6 @@
 #include "Recherche.h"
 #include "Requete.h"
 #include "Traitement.h"
-#include "ecritureReseau.h"
 #include "renacle.h"
 #include "selectionneur_fichier.h"
 
@@ -212,14 +211,7 @@ void executionMoteur(RenacleGUI* fenetre) {
     etape(fenetre, "Ecriture des fichiers", 0.8f);
     // A file that could not be written whole has been reported by its writer;
     // the run goes on, as from the command line.
-    if (requete.formatMto) {
-        ecritureReseau_mto(traitement.reseau, requete.fichierSortie);
-    } else {
-        ecritureReseau_xml(traitement.reseau, requete.fichierSortie);
-    }
-    if (!requete.fichierListe.empty()) {
-        ecritureListeReaction(traitement.reseau, requete.fichierListe);
-    }
+    ecritureSorties(traitement.reseau, requete.formatMto, requete.fichierSortie, requete.fichierListe);
 
     std::cout << "Nombre de reactions finales: " << traitement.reseau.size() << "\n\n" << std::endl;
     std::cout << "metabolite de connexions:" << std::endl;

@@ -1,5 +1,9 @@
-// The reaction list writer and the joined writing of lists.
+// The reaction list writer, the joined writing of lists, and the list made
+// alongside the network file.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <limits>
 #include <locale>
@@ -157,6 +161,49 @@ TEST(EcritureListe, LigneDeCommandeStatutSelonLaListe) {
         EXPECT_NE(essai::lireFichier(dossier + "/reseau.xml").find("<sbml"), std::string::npos);
     }
     EXPECT_EQ(essai::lireFichier(dossier + "/liste.tsv"), "1.1.1.1\tE\tO\tX\tY\tr\t?\t?\t7\n");
+}
+
+// The list is made while the network file is written; its message still
+// comes after the network writer's, and two names of one file give the list
+// alone, as when the list replaces the network file written before it.
+TEST(EcritureListe, AvecLeFichierDuReseau) {
+    const std::string dossier = essai::repertoireTemporaire();
+    essai::ecrireFichier(dossier + "/r.tsv", "1.1.1.1\tE\tO\tX\tY\tr\t?\t?\t7\n");
+    essai::ecrireFichier(dossier + "/i.tsv", "");
+    const std::string liste = "1.1.1.1\tE\tO\tX\tY\tr\t?\t?\t7\n";
+    const essai::Resultat resultat =
+        essai::lancer({"-in", "X", "-out", "Y", "-br", "r.tsv", "-bi", "i.tsv", "-p", "1", "-o",
+                       "reseau.xml", "-l", "absent/liste.tsv"},
+                      dossier);
+    EXPECT_EQ(resultat.statut, 1);
+    const std::size_t ecrites = resultat.sortie.find("Nombre de reactions ecrites: 1\n");
+    const std::size_t echec = resultat.sortie.find("Impossible d'ecrire dans le fichier absent/liste.tsv\n");
+    ASSERT_NE(ecrites, std::string::npos) << resultat.sortie;
+    ASSERT_NE(echec, std::string::npos) << resultat.sortie;
+    EXPECT_LT(ecrites, echec);
+
+    // The command line refuses two names of one regular file; called
+    // directly, the writers then go one after the other.
+    Reaction reaction(std::vector<std::string>{"1.1.1.1", "E", "O", "X", "Y", "r", "?", "?", "7"});
+    ASSERT_EQ(::symlink("cible.xml", (dossier + "/lien.xml").c_str()), 0);
+    essai::ecrireFichier(dossier + "/dur.xml", "");
+    ASSERT_EQ(::link((dossier + "/dur.xml").c_str(), (dossier + "/autre-nom.xml").c_str()), 0);
+    const std::pair<std::string, std::string> memeFichier[] = {
+        {"un.xml", "un.xml"},
+        {"deux.xml", "sous/../deux.xml"},
+        {"lien.xml", "cible.xml"},
+        {"dur.xml", "autre-nom.xml"},
+    };
+    ::mkdir((dossier + "/sous").c_str(), 0700);
+    for (const auto& noms : memeFichier) {
+        SCOPED_TRACE(noms.first + " " + noms.second);
+        testing::internal::CaptureStdout();
+        const bool ecrit = ecritureSorties({&reaction}, false, dossier + "/" + noms.first,
+                                           dossier + "/" + noms.second);
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(ecrit);
+        EXPECT_EQ(essai::lireFichier(dossier + "/" + noms.second), liste);
+    }
 }
 
 }  // namespace
