@@ -50,9 +50,11 @@ int executionLigneDeCommande(int& argc, char** argv) {
 
     std::cout << "Nombre de reactions finales: " << traitement.reseau.size() << "\n\n" << std::endl;
     std::cout << "metabolite de connexions:" << std::endl;
+    // Thousands of names on a hub query: one flush for all of them.
     for (const std::string& nom : traitement.metabolitesConnexion) {
-        std::cout << '\t' << nom << std::endl;
+        std::cout << '\t' << nom << '\n';
     }
+    std::cout.flush();
     std::cout << "\nFIN\n";
     return complet ? 0 : 1;
 }
