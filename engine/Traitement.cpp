@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "ArretExecution.h"
-#include "IndexReactions.h"
 #include "Inhibiteur.h"
 #include "Reaction.h"
 #include "Requete.h"
@@ -90,31 +89,257 @@ constexpr std::size_t OCTETS_BLOC_MIN = 256;
 // Blocks of a pass that only writes per-reaction results.
 constexpr std::size_t BLOCS_REACTIONS = 64;
 
+// Reactions of a level that one thread numbers at a time.
+constexpr std::size_t TRANCHE_NUMEROS = 16384;
+
+// Runs f(debut, fin) on blocks of [0, n) on several threads.
+template <class F>
+void parTranches(std::size_t n, F f) {
+    parBlocs(n, BLOCS_REACTIONS, [&](std::size_t, std::size_t debut, std::size_t fin) { f(debut, fin); },
+             [](std::size_t) {});
+}
+
+// One flag per number, set from several threads at once.
+class Marques {
+public:
+    explicit Marques(std::size_t nombre) : marques_(new std::atomic<unsigned char>[nombre]()) {}
+    void marquer(std::size_t n) {
+        if (marques_[n].load(std::memory_order_relaxed) == 0) marques_[n].store(1, std::memory_order_relaxed);
+    }
+    bool operator[](std::size_t n) const { return marques_[n].load(std::memory_order_relaxed) != 0; }
+
+private:
+    std::unique_ptr<std::atomic<unsigned char>[]> marques_;
+};
+
 }  // namespace
+
+// The EC numbers, origines and metabolite names of the search's reactions,
+// numbered once in one table, and per reaction its numbers: the assembly
+// joins, inserts, sorts and attaches through them, without hashing or
+// comparing the texts again. Two texts have the same number exactly when
+// they are equal.
+class Traitement::Numeros {
+public:
+    struct Fiche {
+        std::uint64_t signature;  // equal reactions have equal signatures
+        std::uint32_t numeroEC;
+        std::uint32_t origine;
+        std::uint32_t substrats;  // how many
+        std::uint32_t produits;   // how many
+        std::size_t debut;        // of its names' numbers in its chunk's `noms`
+    };
+    // A reaction's numbers: its fiche, and its names' numbers, the
+    // substrates then the products, each side in ascending order.
+    struct Vue {
+        const Fiche* fiche;
+        const std::uint32_t* noms;
+        const std::uint32_t* finSubstrats() const { return noms + fiche->substrats; }
+        const std::uint32_t* fin() const { return noms + fiche->substrats + fiche->produits; }
+    };
+
+    // Numbers the reactions of every level of both sides, on several threads.
+    explicit Numeros(Recherche& recherche);
+    ~Numeros() { viderEnParallele(tranches_); }
+
+    // True when the reaction has its numbers.
+    bool numerotee(const Reaction& reaction) const {
+        return dansNiveau(reaction) != nullptr || positionsIsolees_.count(&reaction) != 0;
+    }
+    // Numbers a reaction that stands in no level.
+    void numeroterIsolee(const Reaction& reaction);
+    // The numbers of a numbered reaction.
+    Vue vue(const Reaction& reaction) const {
+        if (const Niveau* niveau = dansNiveau(reaction)) {
+            const std::size_t k = static_cast<std::size_t>(&reaction - niveau->debut);
+            const Tranche& tranche = tranches_[niveau->premiere + k / TRANCHE_NUMEROS];
+            const Fiche& fiche = tranche.fiches[k % TRANCHE_NUMEROS];
+            return Vue{&fiche, tranche.noms.data() + fiche.debut};
+        }
+        const Fiche& fiche = isolees_.fiches[positionsIsolees_.at(&reaction)];
+        return Vue{&fiche, isolees_.noms.data() + fiche.debut};
+    }
+
+    // Two reactions are equal (not Reaction::operator!=).
+    static bool egales(const Vue& a, const Vue& b) {
+        return a.fiche->numeroEC == b.fiche->numeroEC && a.fiche->origine == b.fiche->origine &&
+               a.fiche->substrats == b.fiche->substrats && a.fiche->produits == b.fiche->produits &&
+               std::equal(a.noms, a.fin(), b.noms);
+    }
+
+    std::size_t taille() const { return textes_.taille(); }
+    std::string_view operator[](std::size_t numero) const { return textes_[numero]; }
+    // The text's number, or TableNoms::ABSENT.
+    std::size_t trouver(std::string_view texte) const { return textes_.trouver(texte, TableNoms::hacher(texte)); }
+
+private:
+    // The numbers of consecutive reactions of a level.
+    struct Tranche {
+        const Reaction* debut;
+        std::size_t nombre;
+        std::vector<Fiche> fiches;
+        std::vector<std::uint32_t> noms;
+    };
+    // A level: its reactions, and its first chunk.
+    struct Niveau {
+        const Reaction* debut;
+        const Reaction* fin;
+        std::size_t premiere;
+    };
+
+    const Niveau* dansNiveau(const Reaction& reaction) const {
+        const std::less<const Reaction*> avant;
+        for (const Niveau& niveau : niveaux_) {
+            if (!avant(&reaction, niveau.debut) && avant(&reaction, niveau.fin)) return &niveau;
+        }
+        return nullptr;
+    }
+    // Fills the fiche from the reaction, numbering its texts with `numeroter`,
+    // and appends its names' numbers to `noms`.
+    template <class Numeroter>
+    static void lire(const Reaction& reaction, Fiche& fiche, std::vector<std::uint32_t>& noms, Numeroter numeroter) {
+        fiche.numeroEC = numeroter(reaction.numeroEC);
+        fiche.origine = numeroter(reaction.origine);
+        fiche.substrats = static_cast<std::uint32_t>(reaction.substrats.size());
+        fiche.produits = static_cast<std::uint32_t>(reaction.produits.size());
+        fiche.debut = noms.size();
+        for (const std::string& nom : reaction.substrats) noms.push_back(numeroter(nom));
+        for (const std::string& nom : reaction.produits) noms.push_back(numeroter(nom));
+    }
+    // Puts each side of the fiche's names in ascending order and makes its
+    // signature, from the hashes of its texts: it does not depend on the
+    // numbering.
+    void completer(Fiche& fiche, std::uint32_t* noms) const;
+
+    std::vector<Niveau> niveaux_;
+    std::vector<Tranche> tranches_;
+    TableNoms textes_;
+    Tranche isolees_{nullptr, 0, {}, {}};  // the reactions that stand in no level
+    std::unordered_map<const Reaction*, std::size_t> positionsIsolees_;  // their fiches
+};
+
+Traitement::Numeros::Numeros(Recherche& recherche) {
+    for (const std::vector<std::vector<Reaction>>* cote : {&recherche.reactionsEntrees, &recherche.reactionsSorties}) {
+        for (const std::vector<Reaction>& niveau : *cote) {
+            if (niveau.empty()) continue;
+            niveaux_.push_back(Niveau{niveau.data(), niveau.data() + niveau.size(), tranches_.size()});
+            for (std::size_t debut = 0; debut < niveau.size(); debut += TRANCHE_NUMEROS) {
+                tranches_.push_back(
+                    Tranche{niveau.data() + debut, std::min(TRANCHE_NUMEROS, niveau.size() - debut), {}, {}});
+            }
+        }
+    }
+    // Each chunk numbers its texts in a table of its own, on some thread;
+    // the chunks' tables go into the common one in chunk order, each text by
+    // the hash its chunk made; then the chunks take the common numbers.
+    struct Locale {
+        TableNoms textes;
+        std::vector<std::uint32_t> communs;  // per number of `textes`, its common number
+    };
+    std::vector<Locale> locales(tranches_.size());
+    traiterEnOrdre(
+        tranches_.size(),
+        [&](std::size_t k) {
+            Tranche& tranche = tranches_[k];
+            TableNoms& textes = locales[k].textes;
+            tranche.fiches.resize(tranche.nombre);
+            tranche.noms.reserve(6 * tranche.nombre);
+            for (std::size_t r = 0; r < tranche.nombre; ++r) {
+                lire(tranche.debut[r], tranche.fiches[r], tranche.noms, [&](std::string_view texte) {
+                    return static_cast<std::uint32_t>(textes.ajouter(texte));
+                });
+            }
+        },
+        [&](std::size_t k) {
+            Locale& locale = locales[k];
+            locale.communs.resize(locale.textes.taille());
+            for (std::size_t n = 0; n < locale.textes.taille(); ++n) {
+                locale.communs[n] = static_cast<std::uint32_t>(textes_.ajouter(locale.textes, n));
+            }
+        });
+    pourTranches(tranches_.size(), 1, [&](std::size_t k, std::size_t) {
+        Tranche& tranche = tranches_[k];
+        const std::vector<std::uint32_t>& communs = locales[k].communs;
+        for (std::uint32_t& nom : tranche.noms) nom = communs[nom];
+        for (Fiche& fiche : tranche.fiches) {
+            fiche.numeroEC = communs[fiche.numeroEC];
+            fiche.origine = communs[fiche.origine];
+            completer(fiche, tranche.noms.data() + fiche.debut);
+        }
+        locales[k] = Locale();
+    });
+}
+
+void Traitement::Numeros::numeroterIsolee(const Reaction& reaction) {
+    if (numerotee(reaction)) return;
+    isolees_.fiches.emplace_back();
+    Fiche& fiche = isolees_.fiches.back();
+    lire(reaction, fiche, isolees_.noms,
+         [&](std::string_view texte) { return static_cast<std::uint32_t>(textes_.ajouter(texte)); });
+    completer(fiche, isolees_.noms.data() + fiche.debut);
+    positionsIsolees_.emplace(&reaction, isolees_.fiches.size() - 1);
+}
+
+void Traitement::Numeros::completer(Fiche& fiche, std::uint32_t* noms) const {
+    std::uint32_t* const finSubstrats = noms + fiche.substrats;
+    std::uint32_t* const fin = finSubstrats + fiche.produits;
+    std::sort(noms, finSubstrats);
+    std::sort(finSubstrats, fin);
+    // Each side as the sum of its names' mixed hashes.
+    const auto cote = [&](const std::uint32_t* debut, const std::uint32_t* finCote, std::uint64_t graine) {
+        std::uint64_t somme = static_cast<std::uint64_t>(finCote - debut);
+        for (const std::uint32_t* n = debut; n != finCote; ++n) somme += melanger(textes_.hachage(*n) ^ graine);
+        return somme;
+    };
+    std::uint64_t h = melanger(textes_.hachage(fiche.numeroEC) ^ 0x9E3779B97F4A7C15ULL);
+    h = melanger(h ^ textes_.hachage(fiche.origine));
+    h = melanger(h ^ cote(noms, finSubstrats, 0xff51afd7ed558ccdULL));
+    fiche.signature = melanger(h ^ cote(finSubstrats, fin, 0xc4ceb9fe1a85ec53ULL));
+}
 
 Traitement::Traitement(Recherche& recherche) : rechercheSource(&recherche) {
     joindre();
-    // The network's sort, and side by side the tables of its names, the
-    // printing of its EC numbers and the reading of the inhibition bank,
-    // which do not depend on the network's order.
+    // The network's texts, then its sort, and side by side the printing of
+    // its EC numbers and the reading of the inhibition bank, which do not
+    // depend on the network's order.
+    const NomsReseau noms = nomsReseau(construction_.reactions());
     std::vector<std::uint32_t> rangsEC;
     Inhibitions inhibitions;
     pourChaque(2, true, [&](std::size_t t) {
         if (t == 0) {
-            reseau = construction_.liste(&rangsEC);
+            reseau = listeReseau(noms, &rangsEC);
         } else {
-            inhibitions = lireInhibitions(nomsReseau(construction_.reactions()));
+            inhibitions = lireInhibitions(noms);
         }
     });
-    // Only the joining reads the signatures.
-    std::vector<SignaturesNiveau>().swap(signatures_);
     attacherInhibiteurs(inhibitions, rangsEC);
+    numeros_.reset();
+}
+
+Traitement::~Traitement() = default;
+
+const Traitement::Numeros& Traitement::numeros() {
+    if (!numeros_) {
+        numeros_ = std::make_unique<Numeros>(*rechercheSource);
+        numeroterIsolees(construction_.reactions());
+    }
+    return *numeros_;
+}
+
+void Traitement::numeroterIsolees(const std::vector<Reaction*>& reactions) {
+    std::vector<char> isolees(reactions.size(), 0);
+    parTranches(reactions.size(), [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t k = debut; k < fin; ++k) isolees[k] = !numeros_->numerotee(*reactions[k]);
+    });
+    for (std::size_t k = 0; k < reactions.size(); ++k) {
+        if (isolees[k] != 0) numeros_->numeroterIsolee(*reactions[k]);
+    }
 }
 
 void Traitement::connexion() {
     joindre();
-    reseau = construction_.liste();
-    std::vector<SignaturesNiveau>().swap(signatures_);
+    reseau = listeReseau(nomsReseau(construction_.reactions()), nullptr);
+    numeros_.reset();
 }
 
 void Traitement::joindre() {
@@ -164,20 +389,20 @@ void Traitement::prodondeur1() {
 void Traitement::tentativesProfondeur1(Tentatives& tentatives) {
     std::vector<Reaction>* entrees = niveau(rechercheSource->reactionsEntrees, 0);
     if (entrees != nullptr) {
-        const std::vector<std::string>& sorties = rechercheSource->requete->sorties;
-        const std::unordered_set<std::string_view> nomsSorties(sorties.begin(), sorties.end());
+        const Numeros& numeros = this->numeros();
+        std::vector<char> estSortie(numeros.taille(), 0);
+        for (const std::string& sortie : rechercheSource->requete->sorties) {
+            const std::size_t numero = numeros.trouver(sortie);
+            if (numero != TableNoms::ABSENT) estSortie[numero] = 1;
+        }
         std::vector<char> produitUneSortie(entrees->size(), 0);
-        parBlocs(
-            entrees->size(), BLOCS_REACTIONS,
-            [&](std::size_t, std::size_t debut, std::size_t fin) {
-                for (std::size_t r = debut; r < fin; ++r) {
-                    const std::vector<std::string>& produits = (*entrees)[r].produits;
-                    produitUneSortie[r] = std::any_of(produits.begin(), produits.end(), [&](const std::string& p) {
-                        return nomsSorties.count(p) != 0;
-                    });
-                }
-            },
-            [](std::size_t) {});
+        parTranches(entrees->size(), [&](std::size_t debut, std::size_t fin) {
+            for (std::size_t r = debut; r < fin; ++r) {
+                const Numeros::Vue vue = numeros.vue((*entrees)[r]);
+                produitUneSortie[r] = std::any_of(vue.finSubstrats(), vue.fin(),
+                                                  [&](std::uint32_t p) { return estSortie[p] != 0; });
+            }
+        });
         for (std::size_t r = 0; r < entrees->size(); ++r) {
             if (produitUneSortie[r] != 0) tentatives.ajouter(&(*entrees)[r], true);
         }
@@ -190,46 +415,18 @@ void Traitement::prodondeur3() { afficherCompte("Profondeur 3: ", connexionEntre
 
 void Traitement::prodondeur4() { afficherCompte("Profondeur 4: ", connexionEntreNiveau(1, 1)); }
 
-std::uint64_t* Traitement::signaturesACalculer(const std::vector<Reaction>& niveau) {
-    if (niveau.empty()) return nullptr;
-    for (const SignaturesNiveau& connues : signatures_) {
-        if (connues.debut == niveau.data()) return nullptr;
-    }
-    signatures_.push_back(SignaturesNiveau{niveau.data(), niveau.data() + niveau.size(),
-                                           std::vector<std::uint64_t>(niveau.size())});
-    return signatures_.back().valeurs.data();
-}
-
-void Traitement::preparerSignatures(const std::vector<Reaction>& niveau) {
-    std::uint64_t* valeurs = signaturesACalculer(niveau);
-    if (valeurs == nullptr) return;
-    parBlocs(
-        niveau.size(), BLOCS_REACTIONS,
-        [&](std::size_t, std::size_t debut, std::size_t fin) {
-            for (std::size_t k = debut; k < fin; ++k) valeurs[k] = IndexReactions::signature(niveau[k]);
-        },
-        [](std::size_t) {});
-}
-
-std::uint64_t Traitement::signature(const Reaction& reaction) const {
-    const std::less<const Reaction*> avant;
-    for (const SignaturesNiveau& connues : signatures_) {
-        if (!avant(&reaction, connues.debut) && avant(&reaction, connues.fin)) {
-            return connues.valeurs[static_cast<std::size_t>(&reaction - connues.debut)];
-        }
-    }
-    return IndexReactions::signature(reaction);
-}
-
 std::vector<int> Traitement::inserer(const Tentatives& tentatives, const std::vector<std::size_t>& fins) {
+    numeros();
+    numeroterIsolees(tentatives.reactions);
+    const Numeros& numeros = *numeros_;
     std::vector<std::uint64_t> signatures(tentatives.reactions.size());
-    parBlocs(
-        signatures.size(), BLOCS_REACTIONS,
-        [&](std::size_t, std::size_t debut, std::size_t fin) {
-            for (std::size_t k = debut; k < fin; ++k) signatures[k] = signature(*tentatives.reactions[k]);
-        },
-        [](std::size_t) {});
-    return construction_.insererLot(tentatives.reactions, signatures, tentatives.seules, fins);
+    parTranches(signatures.size(), [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t k = debut; k < fin; ++k) signatures[k] = numeros.vue(*tentatives.reactions[k]).fiche->signature;
+    });
+    return construction_.insererLot(tentatives.reactions, signatures, tentatives.seules, fins,
+                                    [&](const Reaction& a, const Reaction& b) {
+                                        return Numeros::egales(numeros.vue(a), numeros.vue(b));
+                                    });
 }
 
 bool Traitement::Adresses::ajouter(const void* adresse) {
@@ -291,102 +488,56 @@ void Traitement::tentativesEntreNiveaux(int niveauEntree, int niveauSortie, Tent
     std::vector<Reaction>* sorties = niveau(rechercheSource->reactionsSorties, niveauSortie);
     if (entrees == nullptr || sorties == nullptr) return;
 
-    // The levels below, which the amont lists hold, have their signatures
-    // made apart; those of the two levels are made by the passes below,
-    // which read their reactions anyway.
-    if (niveauEntree > 0) preparerSignatures(*niveau(rechercheSource->reactionsEntrees, niveauEntree - 1));
-    if (niveauSortie > 0) preparerSignatures(*niveau(rechercheSource->reactionsSorties, niveauSortie - 1));
-    std::uint64_t* const signaturesEntrees = signaturesACalculer(*entrees);
-    std::uint64_t* const signaturesSorties = signaturesACalculer(*sorties);
-
     // Which reactions join is decided on several threads, by blocks of each
-    // level, through the names the input level produces (views into the
-    // reactions of the levels, which never move), each numbered once; the
-    // joining itself follows the levels' order.
-    struct BlocEntrees {
-        TableNoms noms;                       // the block's products
-        std::vector<std::uint32_t> produits;  // per product but water, its number in `noms`
-        std::vector<std::size_t> fins;        // per reaction, the end of its products
-        std::vector<std::uint32_t> numeros;   // per name of `noms`, its number in `produitsEntrees`
-    };
-    TableNoms produitsEntrees;
-    std::vector<BlocEntrees> blocsEntrees(nombreBlocs(entrees->size(), BLOCS_TABLES));
-    parBlocs(
-        entrees->size(), BLOCS_TABLES,
-        [&](std::size_t k, std::size_t debut, std::size_t fin) {
-            BlocEntrees& bloc = blocsEntrees[k];
-            bloc.fins.reserve(fin - debut);
-            for (std::size_t r = debut; r < fin; ++r) {
-                const Reaction& reaction = (*entrees)[r];
-                if (signaturesEntrees != nullptr) signaturesEntrees[r] = IndexReactions::signature(reaction);
-                for (const std::string& produit : reaction.produits) {
-                    if (produit != EAU) bloc.produits.push_back(static_cast<std::uint32_t>(bloc.noms.ajouter(produit)));
-                }
-                bloc.fins.push_back(bloc.produits.size());
+    // level, through the numbers of the names; the joining itself follows
+    // the levels' order.
+    const Numeros& numeros = this->numeros();
+    const std::size_t eau = numeros.trouver(EAU);
+    // The names the input level produces, water excepted.
+    Marques produits(numeros.taille());
+    parTranches(entrees->size(), [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t r = debut; r < fin; ++r) {
+            const Numeros::Vue vue = numeros.vue((*entrees)[r]);
+            for (const std::uint32_t* p = vue.finSubstrats(); p != vue.fin(); ++p) {
+                if (*p != eau) produits.marquer(*p);
             }
-        },
-        [&](std::size_t k) {
-            BlocEntrees& bloc = blocsEntrees[k];
-            bloc.numeros.resize(bloc.noms.taille());
-            for (std::size_t n = 0; n < bloc.noms.taille(); ++n) {
-                bloc.numeros[n] = static_cast<std::uint32_t>(produitsEntrees.ajouter(bloc.noms, n));
-            }
-            bloc.noms = TableNoms();
-        });
+        }
+    });
 
     // Every substrate of an output reaction that the input level produces is a
     // connection metabolite; the reaction joins at the first of them.
     std::vector<char> sortiesJointes(sorties->size(), 0);
     // Per joined reaction of a level above 0, identiteAmont.
     std::vector<const void*> amontSorties(niveauSortie > 0 ? sorties->size() : 0, nullptr);
-    std::vector<std::vector<std::uint32_t>> consommesBloc(nombreBlocs(sorties->size(), BLOCS_TABLES));
-    std::vector<char> consommes(produitsEntrees.taille(), 0);  // per name of `produitsEntrees`
-    parBlocs(
-        sorties->size(), BLOCS_TABLES,
-        [&](std::size_t k, std::size_t debut, std::size_t fin) {
-            for (std::size_t r = debut; r < fin; ++r) {
-                const Reaction& reaction = (*sorties)[r];
-                if (signaturesSorties != nullptr) signaturesSorties[r] = IndexReactions::signature(reaction);
-                for (const std::string& substrat : reaction.substrats) {
-                    if (substrat == EAU) continue;
-                    const std::size_t numero = produitsEntrees.trouver(substrat, TableNoms::hacher(substrat));
-                    if (numero == TableNoms::ABSENT) continue;
-                    consommesBloc[k].push_back(static_cast<std::uint32_t>(numero));
-                    sortiesJointes[r] = 1;
-                }
-                if (niveauSortie > 0 && sortiesJointes[r] != 0) amontSorties[r] = identiteAmont(reaction);
+    Marques consommes(numeros.taille());
+    parTranches(sorties->size(), [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t r = debut; r < fin; ++r) {
+            const Numeros::Vue vue = numeros.vue((*sorties)[r]);
+            for (const std::uint32_t* s = vue.noms; s != vue.finSubstrats(); ++s) {
+                if (!produits[*s]) continue;
+                consommes.marquer(*s);
+                sortiesJointes[r] = 1;
             }
-        },
-        [&](std::size_t k) {
-            for (std::uint32_t numero : consommesBloc[k]) {
-                if (consommes[numero] != 0) continue;
-                consommes[numero] = 1;
-                metabolitesConnexion.emplace(produitsEntrees[numero]);
-            }
-            consommesBloc[k] = std::vector<std::uint32_t>();
-        });
+            if (niveauSortie > 0 && sortiesJointes[r] != 0) amontSorties[r] = identiteAmont((*sorties)[r]);
+        }
+    });
+    for (std::size_t n = 0; n < numeros.taille(); ++n) {
+        if (consommes[n]) metabolitesConnexion.emplace(numeros[n]);
+    }
 
     // An input reaction joins when it produces something that a reaction of
     // the output level consumes.
     std::vector<char> entreesJointes(entrees->size(), 0);
     std::vector<const void*> amontEntrees(niveauEntree > 0 ? entrees->size() : 0, nullptr);
-    parBlocs(
-        entrees->size(), BLOCS_TABLES,
-        [&](std::size_t k, std::size_t debut, std::size_t) {
-            const BlocEntrees& bloc = blocsEntrees[k];
-            std::size_t p = 0;
-            for (std::size_t i = 0; i < bloc.fins.size(); ++i) {
-                for (; p < bloc.fins[i]; ++p) {
-                    if (consommes[bloc.numeros[bloc.produits[p]]] != 0) {
-                        entreesJointes[debut + i] = 1;
-                        if (niveauEntree > 0) amontEntrees[debut + i] = identiteAmont((*entrees)[debut + i]);
-                        p = bloc.fins[i];
-                        break;
-                    }
-                }
+    parTranches(entrees->size(), [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t r = debut; r < fin; ++r) {
+            const Numeros::Vue vue = numeros.vue((*entrees)[r]);
+            if (std::any_of(vue.finSubstrats(), vue.fin(), [&](std::uint32_t p) { return consommes[p]; })) {
+                entreesJointes[r] = 1;
+                if (niveauEntree > 0) amontEntrees[r] = identiteAmont((*entrees)[r]);
             }
-        },
-        [&](std::size_t k) { blocsEntrees[k] = BlocEntrees(); });
+        }
+    });
 
     // The output reactions that join, then the input ones, each in level
     // order, each followed by its amont list on a level above 0.
@@ -408,57 +559,73 @@ void Traitement::tentativesEntreNiveaux(int niveauEntree, int niveauSortie, Tent
 }
 
 void Traitement::rechercheInhibition() {
+    numeros();
+    numeroterIsolees(reseau);
     const NomsReseau noms = nomsReseau(reseau);
     Inhibitions inhibitions = lireInhibitions(noms);
-    const std::vector<std::uint32_t> rangsNumeros = noms.numerosEC.rangs();
+    const Numeros& numeros = *numeros_;
     std::vector<std::uint32_t> rangsEC(reseau.size());
-    for (std::size_t r = 0; r < reseau.size(); ++r) {
-        rangsEC[r] = rangsNumeros[noms.numerosEC.trouver(reseau[r]->numeroEC, TableNoms::hacher(reseau[r]->numeroEC))];
-    }
+    for (std::size_t r = 0; r < reseau.size(); ++r) rangsEC[r] = noms.rangEC[numeros.vue(*reseau[r]).fiche->numeroEC];
     attacherInhibiteurs(inhibitions, rangsEC);
+    numeros_.reset();
 }
 
-Traitement::NomsReseau Traitement::nomsReseau(const std::vector<Reaction*>& reactions) {
-    // Gathered by blocks of the network on several threads. Views into the
-    // reactions, whose texts the attaching leaves alone.
+Traitement::NomsReseau Traitement::nomsReseau(const std::vector<Reaction*>& reactions) const {
+    // Marked by blocks of the network on several threads, then ranked.
+    const Numeros& numeros = *numeros_;
+    Marques numerosEC(numeros.taille());
+    Marques origines(numeros.taille());
+    Marques metabolites(numeros.taille());
+    parTranches(reactions.size(), [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t r = debut; r < fin; ++r) {
+            const Numeros::Vue vue = numeros.vue(*reactions[r]);
+            numerosEC.marquer(vue.fiche->numeroEC);
+            origines.marquer(vue.fiche->origine);
+            for (const std::uint32_t* n = vue.noms; n != vue.fin(); ++n) metabolites.marquer(*n);
+        }
+    });
     NomsReseau noms;
-    std::vector<NomsReseau> blocs(nombreBlocs(reactions.size(), BLOCS_TABLES));
-    parBlocs(
-        reactions.size(), BLOCS_TABLES,
-        [&](std::size_t k, std::size_t debut, std::size_t fin) {
-            NomsReseau& bloc = blocs[k];
-            for (std::size_t r = debut; r < fin; ++r) {
-                const Reaction& reaction = *reactions[r];
-                bloc.numerosEC.ajouter(reaction.numeroEC);
-                for (const std::string& nom : reaction.substrats) bloc.metabolites.ajouter(nom);
-                for (const std::string& nom : reaction.produits) bloc.metabolites.ajouter(nom);
-            }
-        },
-        [&](std::size_t k) {
-            const NomsReseau bloc = std::move(blocs[k]);
-            for (std::size_t n = 0; n < bloc.numerosEC.taille(); ++n) noms.numerosEC.ajouter(bloc.numerosEC, n);
-            for (std::size_t n = 0; n < bloc.metabolites.taille(); ++n) noms.metabolites.ajouter(bloc.metabolites, n);
-        });
+    const auto ranger = [&](const Marques& marques, std::vector<std::uint32_t>& ordre,
+                            std::vector<std::uint32_t>& rangs) {
+        for (std::size_t n = 0; n < numeros.taille(); ++n) {
+            if (marques[n]) ordre.push_back(static_cast<std::uint32_t>(n));
+        }
+        std::sort(ordre.begin(), ordre.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return numeros[a] < numeros[b]; });
+        rangs.assign(numeros.taille(), NomsReseau::ABSENT);
+        for (std::size_t r = 0; r < ordre.size(); ++r) rangs[ordre[r]] = static_cast<std::uint32_t>(r);
+    };
+    ranger(numerosEC, noms.ordreEC, noms.rangEC);
+    std::vector<std::uint32_t> ordreOrigines;
+    ranger(origines, ordreOrigines, noms.rangOrigine);
+    noms.metabolite.resize(numeros.taille());
+    for (std::size_t n = 0; n < numeros.taille(); ++n) noms.metabolite[n] = metabolites[n] ? 1 : 0;
     return noms;
 }
 
+std::vector<Reaction*> Traitement::listeReseau(const NomsReseau& noms, std::vector<std::uint32_t>* rangsEC) const {
+    const Numeros& numeros = *numeros_;
+    return construction_.liste(
+        [&](const Reaction& reaction) {
+            const Numeros::Fiche& fiche = *numeros.vue(reaction).fiche;
+            return ReseauReactions::CleOrdre{
+                std::uint64_t{noms.rangEC[fiche.numeroEC]} << 32 | noms.rangOrigine[fiche.origine],
+                fiche.substrats, fiche.produits};
+        },
+        rangsEC);
+}
+
 Traitement::Inhibitions Traitement::lireInhibitions(const NomsReseau& noms) {
-    const TableNoms& numerosEC = noms.numerosEC;
-    const TableNoms& metabolites = noms.metabolites;
-    // The EC numbers in byte order, printed; the rank of each.
-    std::vector<std::uint32_t> rangs(numerosEC.taille());
+    const Numeros& numeros = *numeros_;
+    // The EC numbers in byte order, printed.
     {
-        const std::vector<std::uint32_t> ordre = numerosEC.ordre();
         std::string texte;
-        for (std::size_t r = 0; r < ordre.size(); ++r) {
-            rangs[ordre[r]] = static_cast<std::uint32_t>(r);
-            texte.append(numerosEC[ordre[r]]).push_back('\n');
-        }
+        for (std::uint32_t numero : noms.ordreEC) texte.append(numeros[numero]).push_back('\n');
         std::cout << texte << std::flush;
     }
 
     Inhibitions inhibitions;
-    if (rangs.empty()) return inhibitions;
+    if (noms.ordreEC.empty()) return inhibitions;
 
     // One pass over the bank, from where the search left it, by blocks of
     // lines read on several threads and taken in bank order. A line is only
@@ -478,7 +645,7 @@ Traitement::Inhibitions Traitement::lireInhibitions(const NomsReseau& noms) {
         std::size_t position;
         std::string_view ligne;
         std::size_t rangEC;
-        std::string_view origine;  // view into the bank, which does not change
+        std::size_t origine;  // its text number
     };
     struct BlocBanque {
         std::vector<Lu> lus;
@@ -486,7 +653,7 @@ Traitement::Inhibitions Traitement::lireInhibitions(const NomsReseau& noms) {
     };
     const auto reserve = std::make_shared<std::vector<std::vector<Inhibiteur>>>(nombre);
     std::vector<BlocBanque> blocs(nombre);
-    std::vector<std::vector<Trouve>> trouves(rangs.size());  // by rank of the EC number
+    std::vector<std::vector<Trouve>> trouves(noms.ordreEC.size());  // by rank of the EC number
     traiterEnOrdre(
         nombre,
         [&](std::size_t k) {
@@ -496,18 +663,20 @@ Traitement::Inhibitions Traitement::lireInhibitions(const NomsReseau& noms) {
             parcourirLignes(texte, morceaux[k].first, morceaux[k].second,
                             [&](std::size_t debutLigne, std::string_view ligne) {
                 if (bloc.erreur || !troisPremiersChamps(ligne, champs)) return;
-                const std::size_t numero = numerosEC.trouver(champs[0], TableNoms::hacher(champs[0]));
-                if (numero == TableNoms::ABSENT || !metabolites.contient(champs[2])) return;
+                const std::size_t numero = numeros.trouver(champs[0]);
+                if (numero == TableNoms::ABSENT || noms.rangEC[numero] == NomsReseau::ABSENT) return;
+                const std::size_t inhibiteur = numeros.trouver(champs[2]);
+                if (inhibiteur == TableNoms::ABSENT || noms.metabolite[inhibiteur] == 0) return;
                 try {
                     const std::string ligneTexte(ligne);
                     std::vector<std::string> colonnes = split(ligneTexte, '\t');
                     try {
                         inhibiteurs.emplace_back(colonnes);
                     } catch (const LigneInvalide&) {
-                        bloc.lus.push_back(Lu{debutLigne, ligne, TableNoms::ABSENT, {}});
+                        bloc.lus.push_back(Lu{debutLigne, ligne, TableNoms::ABSENT, TableNoms::ABSENT});
                         return;
                     }
-                    bloc.lus.push_back(Lu{debutLigne, ligne, rangs[numero], champs[1]});
+                    bloc.lus.push_back(Lu{debutLigne, ligne, noms.rangEC[numero], numeros.trouver(champs[1])});
                 } catch (...) {
                     // The block stops here: the error comes out at its turn.
                     bloc.erreur = std::current_exception();
@@ -558,7 +727,7 @@ void Traitement::attacherInhibiteurs(Inhibitions& inhibitions, const std::vector
         const void* a;
         const void* b;
         bool origineConnue;
-        std::string_view origine;
+        std::size_t origine;
         bool operator==(const Cle& o) const {
             return a == o.a && b == o.b && origineConnue == o.origineConnue && origine == o.origine;
         }
@@ -567,7 +736,7 @@ void Traitement::attacherInhibiteurs(Inhibitions& inhibitions, const std::vector
         std::size_t operator()(const Cle& c) const {
             const std::size_t h = std::hash<const void*>()(c.a) * 0x9E3779B97F4A7C15ULL ^
                                   std::hash<const void*>()(c.b) * 0xff51afd7ed558ccdULL;
-            return h ^ (std::hash<std::string_view>()(c.origine) + c.origineConnue);
+            return h ^ melanger(c.origine + c.origineConnue);
         }
     };
     struct Listes {
@@ -578,27 +747,31 @@ void Traitement::attacherInhibiteurs(Inhibitions& inhibitions, const std::vector
     for (std::size_t numero = 0; numero < trouves.size(); ++numero) {
         if (!trouves[numero].empty()) inhibes.push_back(numero);
     }
+    const Numeros& numeros = *numeros_;
     const auto attacher = [&](std::size_t numero) {
         const std::vector<Trouve>& inhibiteursEC = trouves[numero];
-        std::unordered_set<std::string_view> origines;
-        for (const Trouve& t : inhibiteursEC) origines.insert(t.origine);
+        std::vector<std::size_t> origines;  // of the inhibitors, in ascending order
+        for (const Trouve& t : inhibiteursEC) origines.push_back(t.origine);
+        std::sort(origines.begin(), origines.end());
+        origines.erase(std::unique(origines.begin(), origines.end()), origines.end());
         std::unordered_map<Cle, Listes, HachageCle> faites;
         for (Reaction* reaction : parNumeroEC[numero]) {
-            const bool connue = origines.count(reaction->origine) != 0;
+            const std::size_t origine = numeros.vue(*reaction).fiche->origine;
+            const bool connue = std::binary_search(origines.begin(), origines.end(), origine);
             const Cle cle{reaction->inhibiteursA.identite(), reaction->inhibiteursB.identite(),
-                          connue, connue ? std::string_view(reaction->origine) : std::string_view()};
+                          connue, connue ? origine : TableNoms::ABSENT};
             auto [place, nouvelle] = faites.try_emplace(cle);
             Listes& listes = place->second;
             if (nouvelle) {
                 listes.autreOrigine = reaction->inhibiteursA;
                 listes.memeOrigine = reaction->inhibiteursB;
                 std::size_t memes = 0;
-                for (const Trouve& t : inhibiteursEC) memes += reaction->origine == t.origine;
+                for (const Trouve& t : inhibiteursEC) memes += origine == t.origine;
                 listes.autreOrigine.reserve(listes.autreOrigine.size() + inhibiteursEC.size() - memes);
                 listes.memeOrigine.reserve(listes.memeOrigine.size() + memes);
                 for (const Trouve& t : inhibiteursEC) {
                     ListeInhibiteurs& cote =
-                        reaction->origine != t.origine ? listes.autreOrigine : listes.memeOrigine;
+                        origine != t.origine ? listes.autreOrigine : listes.memeOrigine;
                     cote.ajouter(t.inhibiteur, proprietaire);
                 }
             }
