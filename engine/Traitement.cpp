@@ -92,6 +92,21 @@ constexpr std::size_t BLOCS_REACTIONS = 64;
 // Reactions of a level that one thread numbers at a time.
 constexpr std::size_t TRANCHE_NUMEROS = 16384;
 
+// Asks the processor to fetch the reaction's lists of names, then the texts
+// of its origine and names: reading a reaction's texts otherwise waits for
+// memory at each of them.
+void preparerListes(const Reaction& reaction) {
+    __builtin_prefetch(reaction.origine.data());
+    __builtin_prefetch(reaction.substrats.data());
+    __builtin_prefetch(reaction.produits.data());
+}
+void preparerTextes(const Reaction& reaction) {
+    for (const std::string& nom : reaction.substrats) __builtin_prefetch(nom.data());
+    for (const std::string& nom : reaction.produits) __builtin_prefetch(nom.data());
+}
+// Reactions read ahead by each step.
+constexpr std::size_t AVANCE = 4;
+
 // Runs f(debut, fin) on blocks of [0, n) on several threads.
 template <class F>
 void parTranches(std::size_t n, F f) {
@@ -245,6 +260,10 @@ Traitement::Numeros::Numeros(Recherche& recherche) {
             tranche.fiches.resize(tranche.nombre);
             tranche.noms.reserve(6 * tranche.nombre);
             for (std::size_t r = 0; r < tranche.nombre; ++r) {
+                // The texts of a reaction lie apart from it in memory: those
+                // of the next reactions are fetched ahead, in two steps.
+                if (r + 2 * AVANCE < tranche.nombre) preparerListes(tranche.debut[r + 2 * AVANCE]);
+                if (r + AVANCE < tranche.nombre) preparerTextes(tranche.debut[r + AVANCE]);
                 lire(tranche.debut[r], tranche.fiches[r], tranche.noms, [&](std::string_view texte) {
                     return static_cast<std::uint32_t>(textes.ajouter(texte));
                 });
@@ -660,6 +679,21 @@ Traitement::Inhibitions Traitement::lireInhibitions(const NomsReseau& noms) {
             BlocBanque& bloc = blocs[k];
             std::vector<Inhibiteur>& inhibiteurs = (*reserve)[k];
             std::string_view champs[3];
+            // The columns of the line, as split() cuts it, in strings kept
+            // from line to line.
+            std::vector<std::string> colonnes;
+            const auto couper = [&](std::string_view ligne) {
+                std::size_t nombre = 0;
+                parcourirPieces(ligne, '\t', [&](std::string_view piece) {
+                    if (nombre < colonnes.size()) {
+                        colonnes[nombre].assign(piece);
+                    } else {
+                        colonnes.emplace_back(piece);
+                    }
+                    ++nombre;
+                });
+                colonnes.resize(nombre);
+            };
             parcourirLignes(texte, morceaux[k].first, morceaux[k].second,
                             [&](std::size_t debutLigne, std::string_view ligne) {
                 if (bloc.erreur || !troisPremiersChamps(ligne, champs)) return;
@@ -668,8 +702,7 @@ Traitement::Inhibitions Traitement::lireInhibitions(const NomsReseau& noms) {
                 const std::size_t inhibiteur = numeros.trouver(champs[2]);
                 if (inhibiteur == TableNoms::ABSENT || noms.metabolite[inhibiteur] == 0) return;
                 try {
-                    const std::string ligneTexte(ligne);
-                    std::vector<std::string> colonnes = split(ligneTexte, '\t');
+                    couper(ligne);
                     try {
                         inhibiteurs.emplace_back(colonnes);
                     } catch (const LigneInvalide&) {
@@ -754,6 +787,36 @@ void Traitement::attacherInhibiteurs(Inhibitions& inhibitions, const std::vector
         for (const Trouve& t : inhibiteursEC) origines.push_back(t.origine);
         std::sort(origines.begin(), origines.end());
         origines.erase(std::unique(origines.begin(), origines.end()), origines.end());
+        // What a reaction's lists receive, made once per origine that one of
+        // the inhibitors has, and once for the other origines (all of them
+        // then go to the first list).
+        std::unordered_map<std::size_t, Listes> suites;
+        Listes suiteAutres;
+        bool suiteAutresFaite = false;
+        const auto suite = [&](bool connue, std::size_t origine) -> const Listes& {
+            Listes* listes = &suiteAutres;
+            if (connue) {
+                auto [place, nouvelle] = suites.try_emplace(origine);
+                listes = &place->second;
+                if (!nouvelle) return *listes;
+            } else if (suiteAutresFaite) {
+                return suiteAutres;
+            } else {
+                suiteAutresFaite = true;
+            }
+            std::size_t memes = 0;
+            if (connue) {
+                for (const Trouve& t : inhibiteursEC) memes += origine == t.origine;
+            }
+            listes->autreOrigine.reserve(inhibiteursEC.size() - memes);
+            listes->memeOrigine.reserve(memes);
+            for (const Trouve& t : inhibiteursEC) {
+                ListeInhibiteurs& cote =
+                    connue && origine == t.origine ? listes->memeOrigine : listes->autreOrigine;
+                cote.ajouter(t.inhibiteur, proprietaire);
+            }
+            return *listes;
+        };
         std::unordered_map<Cle, Listes, HachageCle> faites;
         for (Reaction* reaction : parNumeroEC[numero]) {
             const std::size_t origine = numeros.vue(*reaction).fiche->origine;
@@ -763,17 +826,11 @@ void Traitement::attacherInhibiteurs(Inhibitions& inhibitions, const std::vector
             auto [place, nouvelle] = faites.try_emplace(cle);
             Listes& listes = place->second;
             if (nouvelle) {
+                const Listes& ajouts = suite(connue, origine);
                 listes.autreOrigine = reaction->inhibiteursA;
+                listes.autreOrigine.ajouter(ajouts.autreOrigine);
                 listes.memeOrigine = reaction->inhibiteursB;
-                std::size_t memes = 0;
-                for (const Trouve& t : inhibiteursEC) memes += origine == t.origine;
-                listes.autreOrigine.reserve(listes.autreOrigine.size() + inhibiteursEC.size() - memes);
-                listes.memeOrigine.reserve(listes.memeOrigine.size() + memes);
-                for (const Trouve& t : inhibiteursEC) {
-                    ListeInhibiteurs& cote =
-                        origine != t.origine ? listes.autreOrigine : listes.memeOrigine;
-                    cote.ajouter(t.inhibiteur, proprietaire);
-                }
+                listes.memeOrigine.ajouter(ajouts.memeOrigine);
             }
             reaction->inhibiteursA = listes.autreOrigine;
             reaction->inhibiteursB = listes.memeOrigine;
