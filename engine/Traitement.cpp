@@ -317,21 +317,29 @@ void Traitement::Numeros::completer(Fiche& fiche, std::uint32_t* noms) const {
 }
 
 Traitement::Traitement(Recherche& recherche) : rechercheSource(&recherche) {
-    joindre();
-    // The network's texts, then its sort, and side by side the printing of
-    // its EC numbers and the reading of the inhibition bank, which do not
+    // The joining, and side by side the reading of the inhibition bank's
+    // lines that may concern the network; then the network's texts, then its
+    // sort, and side by side the printing of its EC numbers, the taking of
+    // its inhibitors from the lines read and their attaching, which do not
     // depend on the network's order.
-    const NomsReseau noms = nomsReseau(construction_.reactions());
-    std::vector<std::uint32_t> rangsEC;
-    Inhibitions inhibitions;
+    numeros();
+    LignesBanque lignes;
     pourChaque(2, true, [&](std::size_t t) {
         if (t == 0) {
-            reseau = listeReseau(noms, &rangsEC);
+            joindre();
         } else {
-            inhibitions = lireInhibitions(noms);
+            lignes = lireBanque();
         }
     });
-    attacherInhibiteurs(inhibitions, rangsEC);
+    const NomsReseau noms = nomsReseau(construction_.reactions());
+    pourChaque(2, true, [&](std::size_t t) {
+        if (t == 0) {
+            reseau = listeReseau(noms);
+        } else {
+            Inhibitions inhibitions = retenirInhibitions(lignes, noms);
+            attacherInhibiteurs(inhibitions, construction_.reactions(), noms);
+        }
+    });
     numeros_.reset();
 }
 
@@ -357,7 +365,7 @@ void Traitement::numeroterIsolees(const std::vector<Reaction*>& reactions) {
 
 void Traitement::connexion() {
     joindre();
-    reseau = listeReseau(nomsReseau(construction_.reactions()), nullptr);
+    reseau = listeReseau(nomsReseau(construction_.reactions()));
     numeros_.reset();
 }
 
@@ -581,11 +589,9 @@ void Traitement::rechercheInhibition() {
     numeros();
     numeroterIsolees(reseau);
     const NomsReseau noms = nomsReseau(reseau);
-    Inhibitions inhibitions = lireInhibitions(noms);
-    const Numeros& numeros = *numeros_;
-    std::vector<std::uint32_t> rangsEC(reseau.size());
-    for (std::size_t r = 0; r < reseau.size(); ++r) rangsEC[r] = noms.rangEC[numeros.vue(*reseau[r]).fiche->numeroEC];
-    attacherInhibiteurs(inhibitions, rangsEC);
+    LignesBanque lignes = lireBanque();
+    Inhibitions inhibitions = retenirInhibitions(lignes, noms);
+    attacherInhibiteurs(inhibitions, reseau, noms);
     numeros_.reset();
 }
 
@@ -622,7 +628,7 @@ Traitement::NomsReseau Traitement::nomsReseau(const std::vector<Reaction*>& reac
     return noms;
 }
 
-std::vector<Reaction*> Traitement::listeReseau(const NomsReseau& noms, std::vector<std::uint32_t>* rangsEC) const {
+std::vector<Reaction*> Traitement::listeReseau(const NomsReseau& noms) const {
     const Numeros& numeros = *numeros_;
     return construction_.liste(
         [&](const Reaction& reaction) {
@@ -630,11 +636,72 @@ std::vector<Reaction*> Traitement::listeReseau(const NomsReseau& noms, std::vect
             return ReseauReactions::CleOrdre{
                 std::uint64_t{noms.rangEC[fiche.numeroEC]} << 32 | noms.rangOrigine[fiche.origine],
                 fiche.substrats, fiche.produits};
-        },
-        rangsEC);
+        });
 }
 
-Traitement::Inhibitions Traitement::lireInhibitions(const NomsReseau& noms) {
+Traitement::LignesBanque Traitement::lireBanque() const {
+    // One pass over the bank, from where the search left it, by blocks of
+    // lines read on several threads. A line is only cut and read in full
+    // when its EC number and its inhibitor name are texts of the search's
+    // reactions: the network's are among them.
+    const Numeros& numeros = *numeros_;
+    const FluxTexte& banque = rechercheSource->requete->fluxInhibitions;
+    const std::string_view texte = banque.str();
+    const std::size_t reste = banque.fin() ? 0 : texte.size() - std::min(banque.position(), texte.size());
+    const std::vector<std::pair<std::size_t, std::size_t>> morceaux =
+        banque.blocsRestants(std::max(OCTETS_BLOC_MIN, reste / BLOCS_REACTIONS));
+    const std::size_t nombre = morceaux.size();
+
+    LignesBanque lignes;
+    lignes.reserve = std::make_shared<std::vector<std::vector<Inhibiteur>>>(nombre);
+    lignes.blocs.resize(nombre);
+    pourTranches(nombre, 1, [&](std::size_t k, std::size_t) {
+        LignesBanque::Bloc& bloc = lignes.blocs[k];
+        std::vector<Inhibiteur>& inhibiteurs = (*lignes.reserve)[k];
+        std::string_view champs[3];
+        // The columns of the line, as split() cuts it, in strings kept from
+        // line to line.
+        std::vector<std::string> colonnes;
+        const auto couper = [&](std::string_view ligne) {
+            std::size_t pieces = 0;
+            parcourirPieces(ligne, '\t', [&](std::string_view piece) {
+                if (pieces < colonnes.size()) {
+                    colonnes[pieces].assign(piece);
+                } else {
+                    colonnes.emplace_back(piece);
+                }
+                ++pieces;
+            });
+            colonnes.resize(pieces);
+        };
+        parcourirLignes(texte, morceaux[k].first, morceaux[k].second,
+                        [&](std::size_t debutLigne, std::string_view ligne) {
+            if (bloc.erreur || !troisPremiersChamps(ligne, champs)) return;
+            const std::size_t numero = numeros.trouver(champs[0]);
+            if (numero == TableNoms::ABSENT) return;
+            const std::size_t inhibiteur = numeros.trouver(champs[2]);
+            if (inhibiteur == TableNoms::ABSENT) return;
+            try {
+                couper(ligne);
+                LignesBanque::Lu lu{debutLigne, ligne, numero, inhibiteur, TableNoms::ABSENT, TableNoms::ABSENT};
+                try {
+                    inhibiteurs.emplace_back(colonnes);
+                    lu.origine = numeros.trouver(champs[1]);
+                    lu.indice = inhibiteurs.size() - 1;
+                } catch (const LigneInvalide&) {
+                    // Kept beyond the format: reported if it matches.
+                }
+                bloc.lus.push_back(lu);
+            } catch (...) {
+                // The block stops here: the error comes out at its turn.
+                bloc.erreur = std::current_exception();
+            }
+        });
+    });
+    return lignes;
+}
+
+Traitement::Inhibitions Traitement::retenirInhibitions(LignesBanque& lignes, const NomsReseau& noms) {
     const Numeros& numeros = *numeros_;
     // The EC numbers in byte order, printed.
     {
@@ -646,115 +713,57 @@ Traitement::Inhibitions Traitement::lireInhibitions(const NomsReseau& noms) {
     Inhibitions inhibitions;
     if (noms.ordreEC.empty()) return inhibitions;
 
-    // One pass over the bank, from where the search left it, by blocks of
-    // lines read on several threads and taken in bank order. A line is only
-    // cut and read in full when its EC number and its inhibitor name both
-    // belong to the network. The inhibitors are gathered per EC number in
-    // bank order, then attached.
-    FluxTexte& banque = rechercheSource->requete->fluxInhibitions;
-    const std::string_view texte = banque.str();
-    const std::size_t reste = banque.fin() ? 0 : texte.size() - std::min(banque.position(), texte.size());
-    const std::vector<std::pair<std::size_t, std::size_t>> morceaux =
-        banque.blocsRestants(std::max(OCTETS_BLOC_MIN, reste / BLOCS_REACTIONS));
-    const std::size_t nombre = morceaux.size();
-
-    // What a block found, line by line: a line beyond the format (rangEC
-    // ABSENT) or an inhibitor, the next of the block's records.
-    struct Lu {
-        std::size_t position;
-        std::string_view ligne;
-        std::size_t rangEC;
-        std::size_t origine;  // its text number
-    };
-    struct BlocBanque {
-        std::vector<Lu> lus;
-        std::exception_ptr erreur;  // stopped the block after `lus`
-    };
-    const auto reserve = std::make_shared<std::vector<std::vector<Inhibiteur>>>(nombre);
-    std::vector<BlocBanque> blocs(nombre);
+    // The lines whose EC number and inhibitor name are the network's, taken
+    // in bank order; the inhibitors gathered per EC number in bank order.
     std::vector<std::vector<Trouve>> trouves(noms.ordreEC.size());  // by rank of the EC number
-    traiterEnOrdre(
-        nombre,
-        [&](std::size_t k) {
-            BlocBanque& bloc = blocs[k];
-            std::vector<Inhibiteur>& inhibiteurs = (*reserve)[k];
-            std::string_view champs[3];
-            // The columns of the line, as split() cuts it, in strings kept
-            // from line to line.
-            std::vector<std::string> colonnes;
-            const auto couper = [&](std::string_view ligne) {
-                std::size_t nombre = 0;
-                parcourirPieces(ligne, '\t', [&](std::string_view piece) {
-                    if (nombre < colonnes.size()) {
-                        colonnes[nombre].assign(piece);
-                    } else {
-                        colonnes.emplace_back(piece);
-                    }
-                    ++nombre;
-                });
-                colonnes.resize(nombre);
-            };
-            parcourirLignes(texte, morceaux[k].first, morceaux[k].second,
-                            [&](std::size_t debutLigne, std::string_view ligne) {
-                if (bloc.erreur || !troisPremiersChamps(ligne, champs)) return;
-                const std::size_t numero = numeros.trouver(champs[0]);
-                if (numero == TableNoms::ABSENT || noms.rangEC[numero] == NomsReseau::ABSENT) return;
-                const std::size_t inhibiteur = numeros.trouver(champs[2]);
-                if (inhibiteur == TableNoms::ABSENT || noms.metabolite[inhibiteur] == 0) return;
-                try {
-                    couper(ligne);
-                    try {
-                        inhibiteurs.emplace_back(colonnes);
-                    } catch (const LigneInvalide&) {
-                        bloc.lus.push_back(Lu{debutLigne, ligne, TableNoms::ABSENT, TableNoms::ABSENT});
-                        return;
-                    }
-                    bloc.lus.push_back(Lu{debutLigne, ligne, noms.rangEC[numero], numeros.trouver(champs[1])});
-                } catch (...) {
-                    // The block stops here: the error comes out at its turn.
-                    bloc.erreur = std::current_exception();
-                }
-            });
-        },
-        [&](std::size_t k) {
-            BlocBanque bloc = std::move(blocs[k]);
-            std::size_t suivant = 0;
-            for (const Lu& lu : bloc.lus) {
-                if (lu.rangEC == TableNoms::ABSENT) {
-                    // Reported once per run, also when the search met the line.
-                    rechercheSource->signalerLigneInhibitions(lu.position, lu.ligne);
-                    continue;
-                }
-                trouves[lu.rangEC].push_back(Trouve{&(*reserve)[k][suivant++], lu.origine});
+    for (std::size_t k = 0; k < lignes.blocs.size(); ++k) {
+        const LignesBanque::Bloc bloc = std::move(lignes.blocs[k]);
+        for (const LignesBanque::Lu& lu : bloc.lus) {
+            const std::uint32_t rang = noms.rangEC[lu.numeroEC];
+            if (rang == NomsReseau::ABSENT || noms.metabolite[lu.inhibiteur] == 0) continue;
+            if (lu.indice == TableNoms::ABSENT) {
+                // Reported once per run, also when the search met the line.
+                rechercheSource->signalerLigneInhibitions(lu.position, lu.ligne);
+                continue;
             }
-            if (bloc.erreur) std::rethrow_exception(bloc.erreur);
-        });
+            trouves[rang].push_back(Trouve{&(*lignes.reserve)[k][lu.indice], lu.origine});
+        }
+        if (bloc.erreur) std::rethrow_exception(bloc.erreur);
+    }
     // The stream ends where the pass ends.
+    FluxTexte& banque = rechercheSource->requete->fluxInhibitions;
     for (std::string_view ligne; banque.lireLigne(ligne);) {
     }
-    inhibitions.reserve = reserve;
+    inhibitions.reserve = lignes.reserve;
     inhibitions.parRangEC = std::move(trouves);
     return inhibitions;
 }
 
-void Traitement::attacherInhibiteurs(Inhibitions& inhibitions, const std::vector<std::uint32_t>& rangsEC) {
+void Traitement::attacherInhibiteurs(Inhibitions& inhibitions, const std::vector<Reaction*>& reactions,
+                                     const NomsReseau& noms) {
     const std::vector<std::vector<Trouve>>& trouves = inhibitions.parRangEC;
     if (trouves.empty()) return;
     const ListeInhibiteurs::Proprietaire proprietaire = inhibitions.reserve;
-    // The network's reactions by rank of their EC number, each list in
-    // network order.
+    const Numeros& numeros = *numeros_;
+    // The network's reactions by rank of their EC number, each list in the
+    // given order.
     std::vector<std::vector<Reaction*>> parNumeroEC(trouves.size());
     {
+        std::vector<std::uint32_t> rangsEC(reactions.size());
+        parTranches(reactions.size(), [&](std::size_t debut, std::size_t fin) {
+            for (std::size_t r = debut; r < fin; ++r) rangsEC[r] = noms.rangEC[numeros.vue(*reactions[r]).fiche->numeroEC];
+        });
         std::vector<std::size_t> tailles(trouves.size(), 0);
         for (std::uint32_t rang : rangsEC) ++tailles[rang];
         for (std::size_t rang = 0; rang < tailles.size(); ++rang) parNumeroEC[rang].reserve(tailles[rang]);
-        for (std::size_t r = 0; r < reseau.size(); ++r) parNumeroEC[rangsEC[r]].push_back(reseau[r]);
+        for (std::size_t r = 0; r < reactions.size(); ++r) parNumeroEC[rangsEC[r]].push_back(reactions[r]);
     }
 
     // Filed by the line's origine: another origine than the reaction's goes
     // to the first list, the same one to the second. Reactions of one EC
     // number with the same lists and the same origine (or an origine that
-    // none of the inhibitors has) get the same longer lists, shared. The EC
+    // none of the inhibitors has) get the same longer lists, shared: what a
+    // reaction gets does not depend on the order of the reactions. The EC
     // numbers share nothing, and are attached on several threads.
     struct Cle {
         const void* a;
@@ -780,7 +789,6 @@ void Traitement::attacherInhibiteurs(Inhibitions& inhibitions, const std::vector
     for (std::size_t numero = 0; numero < trouves.size(); ++numero) {
         if (!trouves[numero].empty()) inhibes.push_back(numero);
     }
-    const Numeros& numeros = *numeros_;
     const auto attacher = [&](std::size_t numero) {
         const std::vector<Trouve>& inhibiteursEC = trouves[numero];
         std::vector<std::size_t> origines;  // of the inhibitors, in ascending order

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <set>
 #include <string>
@@ -61,9 +62,8 @@ private:
         std::vector<char> metabolite;            // a substrate or product of the network
     };
     NomsReseau nomsReseau(const std::vector<Reaction*>& reactions) const;
-    // The network's reactions in list order, sorted by the ranks of `noms`;
-    // `rangsEC`, when given, receives their EC numbers' ranks.
-    std::vector<Reaction*> listeReseau(const NomsReseau& noms, std::vector<std::uint32_t>* rangsEC) const;
+    // The network's reactions in list order, sorted by the ranks of `noms`.
+    std::vector<Reaction*> listeReseau(const NomsReseau& noms) const;
 
     // The inhibitors that the bank holds for the network, in bank order, by
     // the rank of their EC number among the network's in byte order, each
@@ -77,12 +77,35 @@ private:
         std::shared_ptr<std::vector<std::vector<Inhibiteur>>> reserve;  // owns the inhibitors
         std::vector<std::vector<Trouve>> parRangEC;
     };
-    // Prints the network's EC numbers, then reads the bank; reads nothing
-    // for an empty network.
-    Inhibitions lireInhibitions(const NomsReseau& noms);
-    // Attaches the inhibitors to the reactions of `reseau`, of which
-    // `rangsEC` gives the rank of the EC number.
-    void attacherInhibiteurs(Inhibitions& inhibitions, const std::vector<std::uint32_t>& rangsEC);
+    // The lines of the inhibition bank, from where the stream stands, whose
+    // EC number and inhibitor name are texts of the search's reactions, by
+    // blocks of the bank in bank order: each with the text numbers of its
+    // EC number, inhibitor name and origine, and its inhibitor.
+    struct LignesBanque {
+        struct Lu {
+            std::size_t position;
+            std::string_view ligne;
+            std::size_t numeroEC;
+            std::size_t inhibiteur;
+            std::size_t origine;  // TableNoms::ABSENT for an origine that no reaction has
+            std::size_t indice;   // of its inhibitor in the block's reserve; ABSENT beyond the format
+        };
+        struct Bloc {
+            std::vector<Lu> lus;
+            std::exception_ptr erreur;  // stopped the block after `lus`
+        };
+        std::shared_ptr<std::vector<std::vector<Inhibiteur>>> reserve;  // per block
+        std::vector<Bloc> blocs;
+    };
+    // Reads them, on several threads; changes nothing, prints nothing.
+    LignesBanque lireBanque() const;
+    // Prints the network's EC numbers, then takes the network's inhibitors
+    // from the lines read, reports the network's lines beyond the format and
+    // moves the stream to its end; takes nothing for an empty network.
+    Inhibitions retenirInhibitions(LignesBanque& lignes, const NomsReseau& noms);
+    // Attaches the inhibitors to the given reactions of the network.
+    void attacherInhibiteurs(Inhibitions& inhibitions, const std::vector<Reaction*>& reactions,
+                             const NomsReseau& noms);
 
     // The insertions of a joining step, in their order: the reactions and,
     // for each, whether it is inserted on its own (else as an element of a
