@@ -89,6 +89,9 @@ constexpr std::size_t OCTETS_BLOC_MIN = 256;
 // Blocks of a pass that only writes per-reaction results.
 constexpr std::size_t BLOCS_REACTIONS = 64;
 
+// EC numbers that a thread attaches inhibitors to at a time.
+constexpr std::size_t EC_PAR_TACHE = 16;
+
 // Reactions of a level that one thread numbers at a time.
 constexpr std::size_t TRANCHE_NUMEROS = 16384;
 
@@ -112,6 +115,39 @@ template <class F>
 void parTranches(std::size_t n, F f) {
     parBlocs(n, BLOCS_REACTIONS, [&](std::size_t, std::size_t debut, std::size_t fin) { f(debut, fin); },
              [](std::size_t) {});
+}
+
+// Copies of texts, side by side in large blocks that never move: the tables
+// of numbered texts compare the texts they meet with these copies instead of
+// reaching into a reaction somewhere in memory.
+class Arene {
+public:
+    std::string_view copier(std::string_view texte) {
+        if (texte.size() > reste_) {
+            const std::size_t taille = std::max(BLOC, texte.size());
+            blocs_.push_back(std::make_unique<char[]>(taille));
+            libre_ = blocs_.back().get();
+            reste_ = taille;
+        }
+        char* const copie = libre_;
+        std::copy(texte.begin(), texte.end(), copie);
+        libre_ += texte.size();
+        reste_ -= texte.size();
+        return std::string_view(copie, texte.size());
+    }
+
+private:
+    static constexpr std::size_t BLOC = 64 * 1024;
+    std::vector<std::unique_ptr<char[]>> blocs_;
+    char* libre_ = nullptr;
+    std::size_t reste_ = 0;
+};
+
+// The text's number in the table, a copy of the text put into the arena and
+// into the table when it is new.
+std::size_t numeroter(TableNoms& table, Arene& arene, std::string_view texte, std::uint64_t hachage) {
+    const std::size_t numero = table.trouver(texte, hachage);
+    return numero != TableNoms::ABSENT ? numero : table.ajouter(arene.copier(texte), hachage);
 }
 
 // One flag per number, set from several threads at once.
@@ -229,6 +265,7 @@ private:
     std::vector<Niveau> niveaux_;
     std::vector<Tranche> tranches_;
     TableNoms textes_;
+    Arene copies_;  // the texts of `textes_`
     Tranche isolees_{nullptr, 0, {}, {}};  // the reactions that stand in no level
     std::unordered_map<const Reaction*, std::size_t> positionsIsolees_;  // their fiches
 };
@@ -249,6 +286,7 @@ Traitement::Numeros::Numeros(Recherche& recherche) {
     // the hash its chunk made; then the chunks take the common numbers.
     struct Locale {
         TableNoms textes;
+        Arene copies;                        // the texts of `textes`
         std::vector<std::uint32_t> communs;  // per number of `textes`, its common number
     };
     std::vector<Locale> locales(tranches_.size());
@@ -257,6 +295,7 @@ Traitement::Numeros::Numeros(Recherche& recherche) {
         [&](std::size_t k) {
             Tranche& tranche = tranches_[k];
             TableNoms& textes = locales[k].textes;
+            Arene& copies = locales[k].copies;
             tranche.fiches.resize(tranche.nombre);
             tranche.noms.reserve(6 * tranche.nombre);
             for (std::size_t r = 0; r < tranche.nombre; ++r) {
@@ -265,7 +304,7 @@ Traitement::Numeros::Numeros(Recherche& recherche) {
                 if (r + 2 * AVANCE < tranche.nombre) preparerListes(tranche.debut[r + 2 * AVANCE]);
                 if (r + AVANCE < tranche.nombre) preparerTextes(tranche.debut[r + AVANCE]);
                 lire(tranche.debut[r], tranche.fiches[r], tranche.noms, [&](std::string_view texte) {
-                    return static_cast<std::uint32_t>(textes.ajouter(texte));
+                    return static_cast<std::uint32_t>(numeroter(textes, copies, texte, TableNoms::hacher(texte)));
                 });
             }
         },
@@ -273,7 +312,8 @@ Traitement::Numeros::Numeros(Recherche& recherche) {
             Locale& locale = locales[k];
             locale.communs.resize(locale.textes.taille());
             for (std::size_t n = 0; n < locale.textes.taille(); ++n) {
-                locale.communs[n] = static_cast<std::uint32_t>(textes_.ajouter(locale.textes, n));
+                locale.communs[n] = static_cast<std::uint32_t>(
+                    numeroter(textes_, copies_, locale.textes[n], locale.textes.hachage(n)));
             }
         });
     pourTranches(tranches_.size(), 1, [&](std::size_t k, std::size_t) {
@@ -293,8 +333,9 @@ void Traitement::Numeros::numeroterIsolee(const Reaction& reaction) {
     if (numerotee(reaction)) return;
     isolees_.fiches.emplace_back();
     Fiche& fiche = isolees_.fiches.back();
-    lire(reaction, fiche, isolees_.noms,
-         [&](std::string_view texte) { return static_cast<std::uint32_t>(textes_.ajouter(texte)); });
+    lire(reaction, fiche, isolees_.noms, [&](std::string_view texte) {
+        return static_cast<std::uint32_t>(numeroter(textes_, copies_, texte, TableNoms::hacher(texte)));
+    });
     completer(fiche, isolees_.noms.data() + fiche.debut);
     positionsIsolees_.emplace(&reaction, isolees_.fiches.size() - 1);
 }
@@ -844,10 +885,9 @@ void Traitement::attacherInhibiteurs(Inhibitions& inhibitions, const std::vector
             reaction->inhibiteursB = listes.memeOrigine;
         }
     };
-    parBlocs(
-        inhibes.size(), BLOCS_REACTIONS,
-        [&](std::size_t, std::size_t debut, std::size_t fin) {
-            for (std::size_t i = debut; i < fin; ++i) attacher(inhibes[i]);
-        },
-        [](std::size_t) {});
+    // The EC numbers have very different numbers of reactions: each thread
+    // takes a few at a time.
+    pourTranches(inhibes.size(), EC_PAR_TACHE, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t i = debut; i < fin; ++i) attacher(inhibes[i]);
+    });
 }
