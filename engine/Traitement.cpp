@@ -193,6 +193,15 @@ public:
     explicit Numeros(Recherche& recherche);
     ~Numeros() { viderEnParallele(tranches_); }
 
+    // Numbers 0 .. nombreReactions() - 1 for the reactions of the levels;
+    // ABSENT for the others.
+    std::size_t indice(const Reaction& reaction) const {
+        const Niveau* niveau = dansNiveau(reaction);
+        return niveau == nullptr ? TableNoms::ABSENT
+                                 : niveau->premierIndice + static_cast<std::size_t>(&reaction - niveau->debut);
+    }
+    std::size_t nombreReactions() const { return nombreReactions_; }
+
     // True when the reaction has its numbers.
     bool numerotee(const Reaction& reaction) const {
         return dansNiveau(reaction) != nullptr || positionsIsolees_.count(&reaction) != 0;
@@ -231,11 +240,13 @@ private:
         std::vector<Fiche> fiches;
         std::vector<std::uint32_t> noms;
     };
-    // A level: its reactions, and its first chunk.
+    // A level: its reactions, its first chunk and the indice of its first
+    // reaction.
     struct Niveau {
         const Reaction* debut;
         const Reaction* fin;
         std::size_t premiere;
+        std::size_t premierIndice;
     };
 
     const Niveau* dansNiveau(const Reaction& reaction) const {
@@ -263,6 +274,7 @@ private:
     void completer(Fiche& fiche, std::uint32_t* noms) const;
 
     std::vector<Niveau> niveaux_;
+    std::size_t nombreReactions_ = 0;
     std::vector<Tranche> tranches_;
     TableNoms textes_;
     Arene copies_;  // the texts of `textes_`
@@ -274,7 +286,8 @@ Traitement::Numeros::Numeros(Recherche& recherche) {
     for (const std::vector<std::vector<Reaction>>* cote : {&recherche.reactionsEntrees, &recherche.reactionsSorties}) {
         for (const std::vector<Reaction>& niveau : *cote) {
             if (niveau.empty()) continue;
-            niveaux_.push_back(Niveau{niveau.data(), niveau.data() + niveau.size(), tranches_.size()});
+            niveaux_.push_back(Niveau{niveau.data(), niveau.data() + niveau.size(), tranches_.size(), nombreReactions_});
+            nombreReactions_ += niveau.size();
             for (std::size_t debut = 0; debut < niveau.size(); debut += TRANCHE_NUMEROS) {
                 tranches_.push_back(
                     Tranche{niveau.data() + debut, std::min(TRANCHE_NUMEROS, niveau.size() - debut), {}, {}});
@@ -389,6 +402,7 @@ Traitement::~Traitement() = default;
 const Traitement::Numeros& Traitement::numeros() {
     if (!numeros_) {
         numeros_ = std::make_unique<Numeros>(*rechercheSource);
+        offertesReactions_.resize(numeros_->nombreReactions(), 0);
         numeroterIsolees(construction_.reactions());
     }
     return *numeros_;
@@ -472,7 +486,7 @@ void Traitement::tentativesProfondeur1(Tentatives& tentatives) {
             }
         });
         for (std::size_t r = 0; r < entrees->size(); ++r) {
-            if (produitUneSortie[r] != 0) tentatives.ajouter(&(*entrees)[r], true);
+            if (produitUneSortie[r] != 0) offrirSeule(&(*entrees)[r], tentatives);
         }
     }
 }
@@ -538,11 +552,34 @@ void Traitement::offrirAmont(const Reaction& reaction, const void* identite, Ten
             tentatives.reactions.erase(std::unique(premiere, tentatives.reactions.end()),
                                        tentatives.reactions.end());
         }
+        retenirNouvelles(tentatives, debut);
     } else {
         const std::vector<Reaction*>& liens = reaction.amont.liste();
+        const std::size_t debut = tentatives.reactions.size();
         tentatives.reactions.insert(tentatives.reactions.end(), liens.begin(), liens.end());
+        retenirNouvelles(tentatives, debut);
     }
     tentatives.seules.resize(tentatives.reactions.size(), 0);
+}
+
+void Traitement::offrirSeule(Reaction* reaction, Tentatives& tentatives) {
+    const std::size_t indice = numeros_->indice(*reaction);
+    if (indice != TableNoms::ABSENT) offertesReactions_[indice] = 1;
+    tentatives.ajouter(reaction, true);
+}
+
+void Traitement::retenirNouvelles(Tentatives& tentatives, std::size_t debut) {
+    std::vector<Reaction*>& reactions = tentatives.reactions;
+    std::size_t fin = debut;
+    for (std::size_t k = debut; k < reactions.size(); ++k) {
+        const std::size_t indice = numeros_->indice(*reactions[k]);
+        if (indice != TableNoms::ABSENT) {
+            if (offertesReactions_[indice] != 0) continue;
+            offertesReactions_[indice] = 1;
+        }
+        reactions[fin++] = reactions[k];
+    }
+    reactions.resize(fin);
 }
 
 int Traitement::connexionEntreNiveau(int niveauEntree, int niveauSortie) {
@@ -616,12 +653,12 @@ void Traitement::tentativesEntreNiveaux(int niveauEntree, int niveauSortie, Tent
     tentatives.seules.reserve(jointes);
     for (std::size_t r = 0; r < sorties->size(); ++r) {
         if (sortiesJointes[r] == 0) continue;
-        tentatives.ajouter(&(*sorties)[r], true);
+        offrirSeule(&(*sorties)[r], tentatives);
         if (niveauSortie > 0) offrirAmont((*sorties)[r], amontSorties[r], tentatives);
     }
     for (std::size_t r = 0; r < entrees->size(); ++r) {
         if (entreesJointes[r] == 0) continue;
-        tentatives.ajouter(&(*entrees)[r], true);
+        offrirSeule(&(*entrees)[r], tentatives);
         if (niveauEntree > 0) offrirAmont((*entrees)[r], amontEntrees[r], tentatives);
     }
 }

@@ -130,6 +130,13 @@ private:
     // union already offered in full is not offered again: its reactions are
     // in the network or refused for good.
     void offrirAmont(const Reaction& reaction, const void* identite, Tentatives& tentatives);
+    // Adds the reaction, to be inserted on its own.
+    void offrirSeule(Reaction* reaction, Tentatives& tentatives);
+    // Drops from the insertions from `debut` on, elements of lists, those of
+    // reactions offered before: each is in the network or refused for good,
+    // so that inserting it again as an element of a list would insert
+    // nothing and count 0.
+    void retenirNouvelles(Tentatives& tentatives, std::size_t debut);
 
     // Makes the insertions into the network, in parts that end at the
     // ascending positions `fins` (the last at the end): the sum of the
@@ -159,4 +166,7 @@ private:
 
     // Made by numeros(), dropped when the assembly's work is done.
     std::unique_ptr<Numeros> numeros_;
+    // Per reaction of the levels (Numeros::indice), whether it was offered to
+    // the network.
+    std::vector<char> offertesReactions_;
 };
