@@ -64,18 +64,8 @@ public:
         return rang;
     }
     std::string_view operator[](std::size_t numero) const { return noms_[numero].texte; }
+    // The hash the name came in with.
     std::uint64_t hachage(std::size_t numero) const { return noms_[numero].hachage; }
-
-    // Room for `nombre` names without growing.
-    void reserver(std::size_t nombre) {
-        noms_.reserve(nombre);
-        std::size_t taille = cases_.empty() ? 64 : cases_.size();
-        while (2 * (nombre + 1) > taille) taille *= 2;
-        if (taille > cases_.size()) {
-            cases_.resize(taille);
-            placer();
-        }
-    }
 
 private:
     struct Nom {
@@ -85,12 +75,7 @@ private:
 
     // Twice as many slots, at most half of them taken.
     void agrandir() {
-        cases_.resize(cases_.empty() ? 64 : 2 * cases_.size());
-        placer();
-    }
-    // Puts every name into the slots.
-    void placer() {
-        std::fill(cases_.begin(), cases_.end(), 0);
+        cases_.assign(cases_.empty() ? 64 : 2 * cases_.size(), 0);
         const std::size_t masque = cases_.size() - 1;
         for (std::size_t n = 0; n < noms_.size(); ++n) {
             std::size_t k = noms_[n].hachage & masque;

@@ -1,6 +1,7 @@
 #include "Traitement.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -10,7 +11,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -61,33 +61,11 @@ void afficherCompte(const char* libelle, int compte) {
     std::cout << libelle << compte << std::endl;
 }
 
-// Items below which a block is not worth a thread.
-constexpr std::size_t TAILLE_BLOC_MIN = 16;
-
-// The number of blocks parBlocs cuts n items into.
-std::size_t nombreBlocs(std::size_t n, std::size_t blocs) {
-    return std::min(blocs, (n + TAILLE_BLOC_MIN - 1) / TAILLE_BLOC_MIN);
-}
-
-// Runs lire(k, debut, fin) for the blocks k of [0, n) on several threads, and
-// retenir(k) in block order on the calling thread (traiterEnOrdre). At most
-// `blocs` blocks of about equal size: the block tables that retenir merges
-// stay few.
-template <class Lire, class Retenir>
-void parBlocs(std::size_t n, std::size_t blocs, Lire lire, Retenir retenir) {
-    const std::size_t nombre = nombreBlocs(n, blocs);
-    traiterEnOrdre(
-        nombre, [&](std::size_t k) { lire(k, k * n / nombre, (k + 1) * n / nombre); },
-        [&](std::size_t k) { retenir(k); });
-}
-
-// Blocks of a pass whose blocks fill name tables: about two per thread.
-constexpr std::size_t BLOCS_TABLES = 16;
 // Bytes of the inhibition bank below which a block is not worth a thread.
 constexpr std::size_t OCTETS_BLOC_MIN = 256;
 
-// Blocks of a pass that only writes per-reaction results.
-constexpr std::size_t BLOCS_REACTIONS = 64;
+// Blocks of the inhibition bank's pass.
+constexpr std::size_t BLOCS_BANQUE = 64;
 
 // EC numbers that a thread attaches inhibitors to at a time.
 constexpr std::size_t EC_PAR_TACHE = 16;
@@ -110,11 +88,13 @@ void preparerTextes(const Reaction& reaction) {
 // Reactions read ahead by each step.
 constexpr std::size_t AVANCE = 4;
 
+// Reactions per block of the passes over reactions.
+constexpr std::size_t TRANCHE_REACTIONS = 8192;
+
 // Runs f(debut, fin) on blocks of [0, n) on several threads.
 template <class F>
 void parTranches(std::size_t n, F f) {
-    parBlocs(n, BLOCS_REACTIONS, [&](std::size_t, std::size_t debut, std::size_t fin) { f(debut, fin); },
-             [](std::size_t) {});
+    pourTranches(n, TRANCHE_REACTIONS, f);
 }
 
 // Copies of texts, side by side in large blocks that never move: the tables
@@ -727,7 +707,7 @@ Traitement::LignesBanque Traitement::lireBanque() const {
     const std::string_view texte = banque.str();
     const std::size_t reste = banque.fin() ? 0 : texte.size() - std::min(banque.position(), texte.size());
     const std::vector<std::pair<std::size_t, std::size_t>> morceaux =
-        banque.blocsRestants(std::max(OCTETS_BLOC_MIN, reste / BLOCS_REACTIONS));
+        banque.blocsRestants(std::max(OCTETS_BLOC_MIN, reste / BLOCS_BANQUE));
     const std::size_t nombre = morceaux.size();
 
     LignesBanque lignes;
