@@ -20,6 +20,8 @@ bool equivalentes(const Reaction& a, const Reaction& b) { return &a == &b || !(a
 
 // Reactions per block of the passes over the network.
 constexpr std::size_t TRANCHE = 16384;
+// EC numbers per block of the sort of their groups.
+constexpr std::size_t GROUPES = 64;
 
 // What the list order compares: the key as ranks and counts, then the
 // insertion rank, the newest first.
@@ -35,6 +37,45 @@ bool avant(const Place& a, const Place& b) {
     if (a.substrats != b.substrats) return a.substrats < b.substrats;
     if (a.produits != b.produits) return a.produits < b.produits;
     return a.rang > b.rang;
+}
+
+// The reactions in the order of their places; `rangsEC`, when
+// given, receives the EC rank of each.
+std::vector<Reaction*> enOrdre(const std::vector<Reaction*>& reactions, const std::vector<Place>& places,
+                               std::vector<std::uint32_t>* rangsEC) {
+    const std::size_t n = places.size();
+    // Put into groups by the rank of their EC number, the groups in rank
+    // order; then each group sorted, the groups side by side on several
+    // threads. A strict order, since the insertion ranks differ: this gives
+    // what std::sort gives.
+    std::vector<std::size_t> debuts;  // of each rank's group, then the end
+    for (const Place& place : places) {
+        const std::size_t rang = static_cast<std::size_t>(place.rangs >> 32);
+        if (rang + 2 > debuts.size()) debuts.resize(rang + 2, 0);
+        ++debuts[rang + 1];
+    }
+    for (std::size_t r = 1; r < debuts.size(); ++r) debuts[r] += debuts[r - 1];
+    std::vector<Place> groupes(n);
+    {
+        std::vector<std::size_t> suivantes(debuts.begin(), debuts.end());
+        for (const Place& place : places) groupes[suivantes[static_cast<std::size_t>(place.rangs >> 32)]++] = place;
+    }
+    const std::size_t nombreGroupes = debuts.empty() ? 0 : debuts.size() - 1;
+    pourTranches(nombreGroupes, GROUPES, [&](std::size_t premier, std::size_t dernier) {
+        for (std::size_t g = premier; g < dernier; ++g) {
+            std::sort(groupes.begin() + static_cast<std::ptrdiff_t>(debuts[g]),
+                      groupes.begin() + static_cast<std::ptrdiff_t>(debuts[g + 1]), avant);
+        }
+    });
+    std::vector<Reaction*> liste(n);
+    if (rangsEC != nullptr) rangsEC->assign(n, 0);
+    pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t k = debut; k < fin; ++k) {
+            liste[k] = reactions[groupes[k].rang];
+            if (rangsEC != nullptr) (*rangsEC)[k] = static_cast<std::uint32_t>(groupes[k].rangs >> 32);
+        }
+    });
+    return liste;
 }
 
 }  // namespace
@@ -97,6 +138,14 @@ std::vector<int> ReseauReactions::insererLot(const std::vector<Reaction*>& react
                                              const std::vector<std::uint64_t>& signatures,
                                              const std::vector<char>& seules,
                                              const std::vector<std::size_t>& fins) {
+    return insererLot(reactions, signatures, seules, fins,
+                      [](const Reaction& a, const Reaction& b) { return !(a != b); });
+}
+
+std::vector<int> ReseauReactions::insererLot(const std::vector<Reaction*>& reactions,
+                                             const std::vector<std::uint64_t>& signatures,
+                                             const std::vector<char>& seules,
+                                             const std::vector<std::size_t>& fins, const Egalite& egales) {
     // The network's reactions, then the batch's: each of the batch meets, in
     // the first position of its class, the reaction that the network holds
     // when its turn comes. The network's reactions are of distinct classes.
@@ -107,7 +156,11 @@ std::vector<int> ReseauReactions::insererLot(const std::vector<Reaction*>& react
     const std::vector<std::size_t> premiers = premiersEquivalents(
         presentes + reactions.size(),
         [&](std::size_t i) { return i < presentes ? signatures_[i] : signatures[i - presentes]; },
-        [&](std::size_t j, std::size_t i) { return equivalentes(reaction(j), reaction(i)); });
+        [&](std::size_t j, std::size_t i) {
+            const Reaction& a = reaction(j);
+            const Reaction& b = reaction(i);
+            return &a == &b || egales(a, b);
+        });
 
     std::size_t nouvelles = 0;
     for (std::size_t k = 0; k < reactions.size(); ++k) nouvelles += premiers[presentes + k] == presentes + k;
@@ -127,6 +180,18 @@ std::vector<int> ReseauReactions::insererLot(const std::vector<Reaction*>& react
         }
     }
     return comptes;
+}
+
+std::vector<Reaction*> ReseauReactions::liste(const Cles& cles, std::vector<std::uint32_t>* rangsEC) const {
+    const std::size_t n = reactions_.size();
+    std::vector<Place> places(n);
+    pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t k = debut; k < fin; ++k) {
+            const CleOrdre cle = cles(*reactions_[k]);
+            places[k] = Place{cle.rangs, cle.substrats, cle.produits, k};
+        }
+    });
+    return enOrdre(reactions_, places, rangsEC);
 }
 
 std::vector<Reaction*> ReseauReactions::liste(std::vector<std::uint32_t>* rangsEC) const {
@@ -171,16 +236,5 @@ std::vector<Reaction*> ReseauReactions::liste(std::vector<std::uint32_t>* rangsE
                               rangsOrigine[bloc.globauxOrigine[numeros & 0xFFFFFFFFu]];
         }
     });
-    // A strict order, since the insertion ranks differ: the parallel sort
-    // gives what std::sort gives.
-    trierEnParallele(places, avant);
-    std::vector<Reaction*> liste(n);
-    if (rangsEC != nullptr) rangsEC->assign(n, 0);
-    pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
-        for (std::size_t k = debut; k < fin; ++k) {
-            liste[k] = reactions_[places[k].rang];
-            if (rangsEC != nullptr) (*rangsEC)[k] = static_cast<std::uint32_t>(places[k].rangs >> 32);
-        }
-    });
-    return liste;
+    return enOrdre(reactions_, places, rangsEC);
 }

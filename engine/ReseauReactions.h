@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "IndexReactions.h"
@@ -41,10 +42,36 @@ public:
                                 const std::vector<std::uint64_t>& signatures, const std::vector<char>& seules,
                                 const std::vector<std::size_t>& fins);
 
+    // Tells whether two reactions of different addresses are equal (not
+    // Reaction::operator!=); called from several threads at once.
+    using Egalite = std::function<bool(const Reaction&, const Reaction&)>;
+    // The same with the signatures of another function, under which equal
+    // reactions have equal signatures, and their equality told by `egales`:
+    // every insertion into this network then goes through this form, with
+    // the same two functions.
+    std::vector<int> insererLot(const std::vector<Reaction*>& reactions,
+                                const std::vector<std::uint64_t>& signatures, const std::vector<char>& seules,
+                                const std::vector<std::size_t>& fins, const Egalite& egales);
+
     // The addresses in list order; when `rangsEC` is given, it receives for
     // each of them the rank of its EC number among the network's EC numbers
     // in byte order.
     std::vector<Reaction*> liste(std::vector<std::uint32_t>* rangsEC = nullptr) const;
+
+    // What the list order compares of a reaction: the rank of its EC number
+    // among the network's EC numbers in byte order, shifted 32 bits up, plus
+    // the rank of its origine among a set of origines that holds the
+    // network's, in byte order; then its numbers of substrates and products.
+    struct CleOrdre {
+        std::uint64_t rangs;
+        std::size_t substrats;
+        std::size_t produits;
+    };
+    // Gives the key of a reaction of the network; called from several
+    // threads at once.
+    using Cles = std::function<CleOrdre(const Reaction&)>;
+    // The same with the keys given.
+    std::vector<Reaction*> liste(const Cles& cles, std::vector<std::uint32_t>* rangsEC = nullptr) const;
 
     // The addresses in insertion order.
     const std::vector<Reaction*>& reactions() const { return reactions_; }

@@ -64,6 +64,8 @@ public:
         return rang;
     }
     std::string_view operator[](std::size_t numero) const { return noms_[numero].texte; }
+    // The hash the name came in with.
+    std::uint64_t hachage(std::size_t numero) const { return noms_[numero].hachage; }
 
 private:
     struct Nom {

@@ -1,6 +1,7 @@
 #include "Traitement.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -10,12 +11,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "ArretExecution.h"
-#include "IndexReactions.h"
 #include "Inhibiteur.h"
 #include "Reaction.h"
 #include "Requete.h"
@@ -62,59 +61,347 @@ void afficherCompte(const char* libelle, int compte) {
     std::cout << libelle << compte << std::endl;
 }
 
-// Items below which a block is not worth a thread.
-constexpr std::size_t TAILLE_BLOC_MIN = 16;
-
-// The number of blocks parBlocs cuts n items into.
-std::size_t nombreBlocs(std::size_t n, std::size_t blocs) {
-    return std::min(blocs, (n + TAILLE_BLOC_MIN - 1) / TAILLE_BLOC_MIN);
-}
-
-// Runs lire(k, debut, fin) for the blocks k of [0, n) on several threads, and
-// retenir(k) in block order on the calling thread (traiterEnOrdre). At most
-// `blocs` blocks of about equal size: the block tables that retenir merges
-// stay few.
-template <class Lire, class Retenir>
-void parBlocs(std::size_t n, std::size_t blocs, Lire lire, Retenir retenir) {
-    const std::size_t nombre = nombreBlocs(n, blocs);
-    traiterEnOrdre(
-        nombre, [&](std::size_t k) { lire(k, k * n / nombre, (k + 1) * n / nombre); },
-        [&](std::size_t k) { retenir(k); });
-}
-
-// Blocks of a pass whose blocks fill name tables: about two per thread.
-constexpr std::size_t BLOCS_TABLES = 16;
 // Bytes of the inhibition bank below which a block is not worth a thread.
 constexpr std::size_t OCTETS_BLOC_MIN = 256;
 
-// Blocks of a pass that only writes per-reaction results.
-constexpr std::size_t BLOCS_REACTIONS = 64;
+// Blocks of the inhibition bank's pass.
+constexpr std::size_t BLOCS_BANQUE = 64;
+
+// EC numbers that a thread attaches inhibitors to at a time.
+constexpr std::size_t EC_PAR_TACHE = 16;
+
+// Reactions of a level that one thread numbers at a time.
+constexpr std::size_t TRANCHE_NUMEROS = 16384;
+
+// Asks the processor to fetch the reaction's lists of names, then the texts
+// of its origine and names: reading a reaction's texts otherwise waits for
+// memory at each of them.
+void preparerListes(const Reaction& reaction) {
+    __builtin_prefetch(reaction.origine.data());
+    __builtin_prefetch(reaction.substrats.data());
+    __builtin_prefetch(reaction.produits.data());
+}
+void preparerTextes(const Reaction& reaction) {
+    for (const std::string& nom : reaction.substrats) __builtin_prefetch(nom.data());
+    for (const std::string& nom : reaction.produits) __builtin_prefetch(nom.data());
+}
+// Reactions read ahead by each step.
+constexpr std::size_t AVANCE = 4;
+
+// Reactions per block of the passes over reactions.
+constexpr std::size_t TRANCHE_REACTIONS = 8192;
+
+// Runs f(debut, fin) on blocks of [0, n) on several threads.
+template <class F>
+void parTranches(std::size_t n, F f) {
+    pourTranches(n, TRANCHE_REACTIONS, f);
+}
+
+// Copies of texts, side by side in large blocks that never move: the tables
+// of numbered texts compare the texts they meet with these copies instead of
+// reaching into a reaction somewhere in memory.
+class Arene {
+public:
+    std::string_view copier(std::string_view texte) {
+        if (texte.size() > reste_) {
+            const std::size_t taille = std::max(BLOC, texte.size());
+            blocs_.push_back(std::make_unique<char[]>(taille));
+            libre_ = blocs_.back().get();
+            reste_ = taille;
+        }
+        char* const copie = libre_;
+        std::copy(texte.begin(), texte.end(), copie);
+        libre_ += texte.size();
+        reste_ -= texte.size();
+        return std::string_view(copie, texte.size());
+    }
+
+private:
+    static constexpr std::size_t BLOC = 64 * 1024;
+    std::vector<std::unique_ptr<char[]>> blocs_;
+    char* libre_ = nullptr;
+    std::size_t reste_ = 0;
+};
+
+// The text's number in the table, a copy of the text put into the arena and
+// into the table when it is new.
+std::size_t numeroter(TableNoms& table, Arene& arene, std::string_view texte, std::uint64_t hachage) {
+    const std::size_t numero = table.trouver(texte, hachage);
+    return numero != TableNoms::ABSENT ? numero : table.ajouter(arene.copier(texte), hachage);
+}
+
+// One flag per number, set from several threads at once.
+class Marques {
+public:
+    explicit Marques(std::size_t nombre) : marques_(new std::atomic<unsigned char>[nombre]()) {}
+    void marquer(std::size_t n) {
+        if (marques_[n].load(std::memory_order_relaxed) == 0) marques_[n].store(1, std::memory_order_relaxed);
+    }
+    bool operator[](std::size_t n) const { return marques_[n].load(std::memory_order_relaxed) != 0; }
+
+private:
+    std::unique_ptr<std::atomic<unsigned char>[]> marques_;
+};
 
 }  // namespace
 
+// The EC numbers, origines and metabolite names of the search's reactions,
+// numbered once in one table, and per reaction its numbers: the assembly
+// joins, inserts, sorts and attaches through them, without hashing or
+// comparing the texts again. Two texts have the same number exactly when
+// they are equal.
+class Traitement::Numeros {
+public:
+    struct Fiche {
+        std::uint64_t signature;  // equal reactions have equal signatures
+        std::uint32_t numeroEC;
+        std::uint32_t origine;
+        std::uint32_t substrats;  // how many
+        std::uint32_t produits;   // how many
+        std::size_t debut;        // of its names' numbers in its chunk's `noms`
+    };
+    // A reaction's numbers: its fiche, and its names' numbers, the
+    // substrates then the products, each side in ascending order.
+    struct Vue {
+        const Fiche* fiche;
+        const std::uint32_t* noms;
+        const std::uint32_t* finSubstrats() const { return noms + fiche->substrats; }
+        const std::uint32_t* fin() const { return noms + fiche->substrats + fiche->produits; }
+    };
+
+    // Numbers the reactions of every level of both sides, on several threads.
+    explicit Numeros(Recherche& recherche);
+    ~Numeros() { viderEnParallele(tranches_); }
+
+    // Numbers 0 .. nombreReactions() - 1 for the reactions of the levels;
+    // ABSENT for the others.
+    std::size_t indice(const Reaction& reaction) const {
+        const Niveau* niveau = dansNiveau(reaction);
+        return niveau == nullptr ? TableNoms::ABSENT
+                                 : niveau->premierIndice + static_cast<std::size_t>(&reaction - niveau->debut);
+    }
+    std::size_t nombreReactions() const { return nombreReactions_; }
+
+    // True when the reaction has its numbers.
+    bool numerotee(const Reaction& reaction) const {
+        return dansNiveau(reaction) != nullptr || positionsIsolees_.count(&reaction) != 0;
+    }
+    // Numbers a reaction that stands in no level.
+    void numeroterIsolee(const Reaction& reaction);
+    // The numbers of a numbered reaction.
+    Vue vue(const Reaction& reaction) const {
+        if (const Niveau* niveau = dansNiveau(reaction)) {
+            const std::size_t k = static_cast<std::size_t>(&reaction - niveau->debut);
+            const Tranche& tranche = tranches_[niveau->premiere + k / TRANCHE_NUMEROS];
+            const Fiche& fiche = tranche.fiches[k % TRANCHE_NUMEROS];
+            return Vue{&fiche, tranche.noms.data() + fiche.debut};
+        }
+        const Fiche& fiche = isolees_.fiches[positionsIsolees_.at(&reaction)];
+        return Vue{&fiche, isolees_.noms.data() + fiche.debut};
+    }
+
+    // Two reactions are equal (not Reaction::operator!=).
+    static bool egales(const Vue& a, const Vue& b) {
+        return a.fiche->numeroEC == b.fiche->numeroEC && a.fiche->origine == b.fiche->origine &&
+               a.fiche->substrats == b.fiche->substrats && a.fiche->produits == b.fiche->produits &&
+               std::equal(a.noms, a.fin(), b.noms);
+    }
+
+    std::size_t taille() const { return textes_.taille(); }
+    std::string_view operator[](std::size_t numero) const { return textes_[numero]; }
+    // The text's number, or TableNoms::ABSENT.
+    std::size_t trouver(std::string_view texte) const { return textes_.trouver(texte, TableNoms::hacher(texte)); }
+
+private:
+    // The numbers of consecutive reactions of a level.
+    struct Tranche {
+        const Reaction* debut;
+        std::size_t nombre;
+        std::vector<Fiche> fiches;
+        std::vector<std::uint32_t> noms;
+    };
+    // A level: its reactions, its first chunk and the indice of its first
+    // reaction.
+    struct Niveau {
+        const Reaction* debut;
+        const Reaction* fin;
+        std::size_t premiere;
+        std::size_t premierIndice;
+    };
+
+    const Niveau* dansNiveau(const Reaction& reaction) const {
+        const std::less<const Reaction*> avant;
+        for (const Niveau& niveau : niveaux_) {
+            if (!avant(&reaction, niveau.debut) && avant(&reaction, niveau.fin)) return &niveau;
+        }
+        return nullptr;
+    }
+    // Fills the fiche from the reaction, numbering its texts with `numeroter`,
+    // and appends its names' numbers to `noms`.
+    template <class Numeroter>
+    static void lire(const Reaction& reaction, Fiche& fiche, std::vector<std::uint32_t>& noms, Numeroter numeroter) {
+        fiche.numeroEC = numeroter(reaction.numeroEC);
+        fiche.origine = numeroter(reaction.origine);
+        fiche.substrats = static_cast<std::uint32_t>(reaction.substrats.size());
+        fiche.produits = static_cast<std::uint32_t>(reaction.produits.size());
+        fiche.debut = noms.size();
+        for (const std::string& nom : reaction.substrats) noms.push_back(numeroter(nom));
+        for (const std::string& nom : reaction.produits) noms.push_back(numeroter(nom));
+    }
+    // Puts each side of the fiche's names in ascending order and makes its
+    // signature, from the hashes of its texts: it does not depend on the
+    // numbering.
+    void completer(Fiche& fiche, std::uint32_t* noms) const;
+
+    std::vector<Niveau> niveaux_;
+    std::size_t nombreReactions_ = 0;
+    std::vector<Tranche> tranches_;
+    TableNoms textes_;
+    Arene copies_;  // the texts of `textes_`
+    Tranche isolees_{nullptr, 0, {}, {}};  // the reactions that stand in no level
+    std::unordered_map<const Reaction*, std::size_t> positionsIsolees_;  // their fiches
+};
+
+Traitement::Numeros::Numeros(Recherche& recherche) {
+    for (const std::vector<std::vector<Reaction>>* cote : {&recherche.reactionsEntrees, &recherche.reactionsSorties}) {
+        for (const std::vector<Reaction>& niveau : *cote) {
+            if (niveau.empty()) continue;
+            niveaux_.push_back(Niveau{niveau.data(), niveau.data() + niveau.size(), tranches_.size(), nombreReactions_});
+            nombreReactions_ += niveau.size();
+            for (std::size_t debut = 0; debut < niveau.size(); debut += TRANCHE_NUMEROS) {
+                tranches_.push_back(
+                    Tranche{niveau.data() + debut, std::min(TRANCHE_NUMEROS, niveau.size() - debut), {}, {}});
+            }
+        }
+    }
+    // Each chunk numbers its texts in a table of its own, on some thread;
+    // the chunks' tables go into the common one in chunk order, each text by
+    // the hash its chunk made; then the chunks take the common numbers.
+    struct Locale {
+        TableNoms textes;
+        Arene copies;                        // the texts of `textes`
+        std::vector<std::uint32_t> communs;  // per number of `textes`, its common number
+    };
+    std::vector<Locale> locales(tranches_.size());
+    traiterEnOrdre(
+        tranches_.size(),
+        [&](std::size_t k) {
+            Tranche& tranche = tranches_[k];
+            TableNoms& textes = locales[k].textes;
+            Arene& copies = locales[k].copies;
+            tranche.fiches.resize(tranche.nombre);
+            tranche.noms.reserve(6 * tranche.nombre);
+            for (std::size_t r = 0; r < tranche.nombre; ++r) {
+                // The texts of a reaction lie apart from it in memory: those
+                // of the next reactions are fetched ahead, in two steps.
+                if (r + 2 * AVANCE < tranche.nombre) preparerListes(tranche.debut[r + 2 * AVANCE]);
+                if (r + AVANCE < tranche.nombre) preparerTextes(tranche.debut[r + AVANCE]);
+                lire(tranche.debut[r], tranche.fiches[r], tranche.noms, [&](std::string_view texte) {
+                    return static_cast<std::uint32_t>(numeroter(textes, copies, texte, TableNoms::hacher(texte)));
+                });
+            }
+        },
+        [&](std::size_t k) {
+            Locale& locale = locales[k];
+            locale.communs.resize(locale.textes.taille());
+            for (std::size_t n = 0; n < locale.textes.taille(); ++n) {
+                locale.communs[n] = static_cast<std::uint32_t>(
+                    numeroter(textes_, copies_, locale.textes[n], locale.textes.hachage(n)));
+            }
+        });
+    pourTranches(tranches_.size(), 1, [&](std::size_t k, std::size_t) {
+        Tranche& tranche = tranches_[k];
+        const std::vector<std::uint32_t>& communs = locales[k].communs;
+        for (std::uint32_t& nom : tranche.noms) nom = communs[nom];
+        for (Fiche& fiche : tranche.fiches) {
+            fiche.numeroEC = communs[fiche.numeroEC];
+            fiche.origine = communs[fiche.origine];
+            completer(fiche, tranche.noms.data() + fiche.debut);
+        }
+        locales[k] = Locale();
+    });
+}
+
+void Traitement::Numeros::numeroterIsolee(const Reaction& reaction) {
+    if (numerotee(reaction)) return;
+    isolees_.fiches.emplace_back();
+    Fiche& fiche = isolees_.fiches.back();
+    lire(reaction, fiche, isolees_.noms, [&](std::string_view texte) {
+        return static_cast<std::uint32_t>(numeroter(textes_, copies_, texte, TableNoms::hacher(texte)));
+    });
+    completer(fiche, isolees_.noms.data() + fiche.debut);
+    positionsIsolees_.emplace(&reaction, isolees_.fiches.size() - 1);
+}
+
+void Traitement::Numeros::completer(Fiche& fiche, std::uint32_t* noms) const {
+    std::uint32_t* const finSubstrats = noms + fiche.substrats;
+    std::uint32_t* const fin = finSubstrats + fiche.produits;
+    std::sort(noms, finSubstrats);
+    std::sort(finSubstrats, fin);
+    // Each side as the sum of its names' mixed hashes.
+    const auto cote = [&](const std::uint32_t* debut, const std::uint32_t* finCote, std::uint64_t graine) {
+        std::uint64_t somme = static_cast<std::uint64_t>(finCote - debut);
+        for (const std::uint32_t* n = debut; n != finCote; ++n) somme += melanger(textes_.hachage(*n) ^ graine);
+        return somme;
+    };
+    std::uint64_t h = melanger(textes_.hachage(fiche.numeroEC) ^ 0x9E3779B97F4A7C15ULL);
+    h = melanger(h ^ textes_.hachage(fiche.origine));
+    h = melanger(h ^ cote(noms, finSubstrats, 0xff51afd7ed558ccdULL));
+    fiche.signature = melanger(h ^ cote(finSubstrats, fin, 0xc4ceb9fe1a85ec53ULL));
+}
+
 Traitement::Traitement(Recherche& recherche) : rechercheSource(&recherche) {
-    joindre();
-    // The network's sort, and side by side the tables of its names, the
-    // printing of its EC numbers and the reading of the inhibition bank,
-    // which do not depend on the network's order.
-    std::vector<std::uint32_t> rangsEC;
-    Inhibitions inhibitions;
+    // The joining, and side by side the reading of the inhibition bank's
+    // lines that may concern the network; then the network's texts, then its
+    // sort, and side by side the printing of its EC numbers, the taking of
+    // its inhibitors from the lines read and their attaching, which do not
+    // depend on the network's order.
+    numeros();
+    LignesBanque lignes;
     pourChaque(2, true, [&](std::size_t t) {
         if (t == 0) {
-            reseau = construction_.liste(&rangsEC);
+            joindre();
         } else {
-            inhibitions = lireInhibitions(nomsReseau(construction_.reactions()));
+            lignes = lireBanque();
         }
     });
-    // Only the joining reads the signatures.
-    std::vector<SignaturesNiveau>().swap(signatures_);
-    attacherInhibiteurs(inhibitions, rangsEC);
+    const NomsReseau noms = nomsReseau(construction_.reactions());
+    pourChaque(2, true, [&](std::size_t t) {
+        if (t == 0) {
+            reseau = listeReseau(noms);
+        } else {
+            Inhibitions inhibitions = retenirInhibitions(lignes, noms);
+            attacherInhibiteurs(inhibitions, construction_.reactions(), noms);
+        }
+    });
+    numeros_.reset();
+}
+
+Traitement::~Traitement() = default;
+
+const Traitement::Numeros& Traitement::numeros() {
+    if (!numeros_) {
+        numeros_ = std::make_unique<Numeros>(*rechercheSource);
+        offertesReactions_.resize(numeros_->nombreReactions(), 0);
+        numeroterIsolees(construction_.reactions());
+    }
+    return *numeros_;
+}
+
+void Traitement::numeroterIsolees(const std::vector<Reaction*>& reactions) {
+    std::vector<char> isolees(reactions.size(), 0);
+    parTranches(reactions.size(), [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t k = debut; k < fin; ++k) isolees[k] = !numeros_->numerotee(*reactions[k]);
+    });
+    for (std::size_t k = 0; k < reactions.size(); ++k) {
+        if (isolees[k] != 0) numeros_->numeroterIsolee(*reactions[k]);
+    }
 }
 
 void Traitement::connexion() {
     joindre();
-    reseau = construction_.liste();
-    std::vector<SignaturesNiveau>().swap(signatures_);
+    reseau = listeReseau(nomsReseau(construction_.reactions()));
+    numeros_.reset();
 }
 
 void Traitement::joindre() {
@@ -164,22 +451,22 @@ void Traitement::prodondeur1() {
 void Traitement::tentativesProfondeur1(Tentatives& tentatives) {
     std::vector<Reaction>* entrees = niveau(rechercheSource->reactionsEntrees, 0);
     if (entrees != nullptr) {
-        const std::vector<std::string>& sorties = rechercheSource->requete->sorties;
-        const std::unordered_set<std::string_view> nomsSorties(sorties.begin(), sorties.end());
+        const Numeros& numeros = this->numeros();
+        std::vector<char> estSortie(numeros.taille(), 0);
+        for (const std::string& sortie : rechercheSource->requete->sorties) {
+            const std::size_t numero = numeros.trouver(sortie);
+            if (numero != TableNoms::ABSENT) estSortie[numero] = 1;
+        }
         std::vector<char> produitUneSortie(entrees->size(), 0);
-        parBlocs(
-            entrees->size(), BLOCS_REACTIONS,
-            [&](std::size_t, std::size_t debut, std::size_t fin) {
-                for (std::size_t r = debut; r < fin; ++r) {
-                    const std::vector<std::string>& produits = (*entrees)[r].produits;
-                    produitUneSortie[r] = std::any_of(produits.begin(), produits.end(), [&](const std::string& p) {
-                        return nomsSorties.count(p) != 0;
-                    });
-                }
-            },
-            [](std::size_t) {});
+        parTranches(entrees->size(), [&](std::size_t debut, std::size_t fin) {
+            for (std::size_t r = debut; r < fin; ++r) {
+                const Numeros::Vue vue = numeros.vue((*entrees)[r]);
+                produitUneSortie[r] = std::any_of(vue.finSubstrats(), vue.fin(),
+                                                  [&](std::uint32_t p) { return estSortie[p] != 0; });
+            }
+        });
         for (std::size_t r = 0; r < entrees->size(); ++r) {
-            if (produitUneSortie[r] != 0) tentatives.ajouter(&(*entrees)[r], true);
+            if (produitUneSortie[r] != 0) offrirSeule(&(*entrees)[r], tentatives);
         }
     }
 }
@@ -190,46 +477,18 @@ void Traitement::prodondeur3() { afficherCompte("Profondeur 3: ", connexionEntre
 
 void Traitement::prodondeur4() { afficherCompte("Profondeur 4: ", connexionEntreNiveau(1, 1)); }
 
-std::uint64_t* Traitement::signaturesACalculer(const std::vector<Reaction>& niveau) {
-    if (niveau.empty()) return nullptr;
-    for (const SignaturesNiveau& connues : signatures_) {
-        if (connues.debut == niveau.data()) return nullptr;
-    }
-    signatures_.push_back(SignaturesNiveau{niveau.data(), niveau.data() + niveau.size(),
-                                           std::vector<std::uint64_t>(niveau.size())});
-    return signatures_.back().valeurs.data();
-}
-
-void Traitement::preparerSignatures(const std::vector<Reaction>& niveau) {
-    std::uint64_t* valeurs = signaturesACalculer(niveau);
-    if (valeurs == nullptr) return;
-    parBlocs(
-        niveau.size(), BLOCS_REACTIONS,
-        [&](std::size_t, std::size_t debut, std::size_t fin) {
-            for (std::size_t k = debut; k < fin; ++k) valeurs[k] = IndexReactions::signature(niveau[k]);
-        },
-        [](std::size_t) {});
-}
-
-std::uint64_t Traitement::signature(const Reaction& reaction) const {
-    const std::less<const Reaction*> avant;
-    for (const SignaturesNiveau& connues : signatures_) {
-        if (!avant(&reaction, connues.debut) && avant(&reaction, connues.fin)) {
-            return connues.valeurs[static_cast<std::size_t>(&reaction - connues.debut)];
-        }
-    }
-    return IndexReactions::signature(reaction);
-}
-
 std::vector<int> Traitement::inserer(const Tentatives& tentatives, const std::vector<std::size_t>& fins) {
+    numeros();
+    numeroterIsolees(tentatives.reactions);
+    const Numeros& numeros = *numeros_;
     std::vector<std::uint64_t> signatures(tentatives.reactions.size());
-    parBlocs(
-        signatures.size(), BLOCS_REACTIONS,
-        [&](std::size_t, std::size_t debut, std::size_t fin) {
-            for (std::size_t k = debut; k < fin; ++k) signatures[k] = signature(*tentatives.reactions[k]);
-        },
-        [](std::size_t) {});
-    return construction_.insererLot(tentatives.reactions, signatures, tentatives.seules, fins);
+    parTranches(signatures.size(), [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t k = debut; k < fin; ++k) signatures[k] = numeros.vue(*tentatives.reactions[k]).fiche->signature;
+    });
+    return construction_.insererLot(tentatives.reactions, signatures, tentatives.seules, fins,
+                                    [&](const Reaction& a, const Reaction& b) {
+                                        return Numeros::egales(numeros.vue(a), numeros.vue(b));
+                                    });
 }
 
 bool Traitement::Adresses::ajouter(const void* adresse) {
@@ -273,11 +532,34 @@ void Traitement::offrirAmont(const Reaction& reaction, const void* identite, Ten
             tentatives.reactions.erase(std::unique(premiere, tentatives.reactions.end()),
                                        tentatives.reactions.end());
         }
+        retenirNouvelles(tentatives, debut);
     } else {
         const std::vector<Reaction*>& liens = reaction.amont.liste();
+        const std::size_t debut = tentatives.reactions.size();
         tentatives.reactions.insert(tentatives.reactions.end(), liens.begin(), liens.end());
+        retenirNouvelles(tentatives, debut);
     }
     tentatives.seules.resize(tentatives.reactions.size(), 0);
+}
+
+void Traitement::offrirSeule(Reaction* reaction, Tentatives& tentatives) {
+    const std::size_t indice = numeros_->indice(*reaction);
+    if (indice != TableNoms::ABSENT) offertesReactions_[indice] = 1;
+    tentatives.ajouter(reaction, true);
+}
+
+void Traitement::retenirNouvelles(Tentatives& tentatives, std::size_t debut) {
+    std::vector<Reaction*>& reactions = tentatives.reactions;
+    std::size_t fin = debut;
+    for (std::size_t k = debut; k < reactions.size(); ++k) {
+        const std::size_t indice = numeros_->indice(*reactions[k]);
+        if (indice != TableNoms::ABSENT) {
+            if (offertesReactions_[indice] != 0) continue;
+            offertesReactions_[indice] = 1;
+        }
+        reactions[fin++] = reactions[k];
+    }
+    reactions.resize(fin);
 }
 
 int Traitement::connexionEntreNiveau(int niveauEntree, int niveauSortie) {
@@ -291,102 +573,56 @@ void Traitement::tentativesEntreNiveaux(int niveauEntree, int niveauSortie, Tent
     std::vector<Reaction>* sorties = niveau(rechercheSource->reactionsSorties, niveauSortie);
     if (entrees == nullptr || sorties == nullptr) return;
 
-    // The levels below, which the amont lists hold, have their signatures
-    // made apart; those of the two levels are made by the passes below,
-    // which read their reactions anyway.
-    if (niveauEntree > 0) preparerSignatures(*niveau(rechercheSource->reactionsEntrees, niveauEntree - 1));
-    if (niveauSortie > 0) preparerSignatures(*niveau(rechercheSource->reactionsSorties, niveauSortie - 1));
-    std::uint64_t* const signaturesEntrees = signaturesACalculer(*entrees);
-    std::uint64_t* const signaturesSorties = signaturesACalculer(*sorties);
-
     // Which reactions join is decided on several threads, by blocks of each
-    // level, through the names the input level produces (views into the
-    // reactions of the levels, which never move), each numbered once; the
-    // joining itself follows the levels' order.
-    struct BlocEntrees {
-        TableNoms noms;                       // the block's products
-        std::vector<std::uint32_t> produits;  // per product but water, its number in `noms`
-        std::vector<std::size_t> fins;        // per reaction, the end of its products
-        std::vector<std::uint32_t> numeros;   // per name of `noms`, its number in `produitsEntrees`
-    };
-    TableNoms produitsEntrees;
-    std::vector<BlocEntrees> blocsEntrees(nombreBlocs(entrees->size(), BLOCS_TABLES));
-    parBlocs(
-        entrees->size(), BLOCS_TABLES,
-        [&](std::size_t k, std::size_t debut, std::size_t fin) {
-            BlocEntrees& bloc = blocsEntrees[k];
-            bloc.fins.reserve(fin - debut);
-            for (std::size_t r = debut; r < fin; ++r) {
-                const Reaction& reaction = (*entrees)[r];
-                if (signaturesEntrees != nullptr) signaturesEntrees[r] = IndexReactions::signature(reaction);
-                for (const std::string& produit : reaction.produits) {
-                    if (produit != EAU) bloc.produits.push_back(static_cast<std::uint32_t>(bloc.noms.ajouter(produit)));
-                }
-                bloc.fins.push_back(bloc.produits.size());
+    // level, through the numbers of the names; the joining itself follows
+    // the levels' order.
+    const Numeros& numeros = this->numeros();
+    const std::size_t eau = numeros.trouver(EAU);
+    // The names the input level produces, water excepted.
+    Marques produits(numeros.taille());
+    parTranches(entrees->size(), [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t r = debut; r < fin; ++r) {
+            const Numeros::Vue vue = numeros.vue((*entrees)[r]);
+            for (const std::uint32_t* p = vue.finSubstrats(); p != vue.fin(); ++p) {
+                if (*p != eau) produits.marquer(*p);
             }
-        },
-        [&](std::size_t k) {
-            BlocEntrees& bloc = blocsEntrees[k];
-            bloc.numeros.resize(bloc.noms.taille());
-            for (std::size_t n = 0; n < bloc.noms.taille(); ++n) {
-                bloc.numeros[n] = static_cast<std::uint32_t>(produitsEntrees.ajouter(bloc.noms, n));
-            }
-            bloc.noms = TableNoms();
-        });
+        }
+    });
 
     // Every substrate of an output reaction that the input level produces is a
     // connection metabolite; the reaction joins at the first of them.
     std::vector<char> sortiesJointes(sorties->size(), 0);
     // Per joined reaction of a level above 0, identiteAmont.
     std::vector<const void*> amontSorties(niveauSortie > 0 ? sorties->size() : 0, nullptr);
-    std::vector<std::vector<std::uint32_t>> consommesBloc(nombreBlocs(sorties->size(), BLOCS_TABLES));
-    std::vector<char> consommes(produitsEntrees.taille(), 0);  // per name of `produitsEntrees`
-    parBlocs(
-        sorties->size(), BLOCS_TABLES,
-        [&](std::size_t k, std::size_t debut, std::size_t fin) {
-            for (std::size_t r = debut; r < fin; ++r) {
-                const Reaction& reaction = (*sorties)[r];
-                if (signaturesSorties != nullptr) signaturesSorties[r] = IndexReactions::signature(reaction);
-                for (const std::string& substrat : reaction.substrats) {
-                    if (substrat == EAU) continue;
-                    const std::size_t numero = produitsEntrees.trouver(substrat, TableNoms::hacher(substrat));
-                    if (numero == TableNoms::ABSENT) continue;
-                    consommesBloc[k].push_back(static_cast<std::uint32_t>(numero));
-                    sortiesJointes[r] = 1;
-                }
-                if (niveauSortie > 0 && sortiesJointes[r] != 0) amontSorties[r] = identiteAmont(reaction);
+    Marques consommes(numeros.taille());
+    parTranches(sorties->size(), [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t r = debut; r < fin; ++r) {
+            const Numeros::Vue vue = numeros.vue((*sorties)[r]);
+            for (const std::uint32_t* s = vue.noms; s != vue.finSubstrats(); ++s) {
+                if (!produits[*s]) continue;
+                consommes.marquer(*s);
+                sortiesJointes[r] = 1;
             }
-        },
-        [&](std::size_t k) {
-            for (std::uint32_t numero : consommesBloc[k]) {
-                if (consommes[numero] != 0) continue;
-                consommes[numero] = 1;
-                metabolitesConnexion.emplace(produitsEntrees[numero]);
-            }
-            consommesBloc[k] = std::vector<std::uint32_t>();
-        });
+            if (niveauSortie > 0 && sortiesJointes[r] != 0) amontSorties[r] = identiteAmont((*sorties)[r]);
+        }
+    });
+    for (std::size_t n = 0; n < numeros.taille(); ++n) {
+        if (consommes[n]) metabolitesConnexion.emplace(numeros[n]);
+    }
 
     // An input reaction joins when it produces something that a reaction of
     // the output level consumes.
     std::vector<char> entreesJointes(entrees->size(), 0);
     std::vector<const void*> amontEntrees(niveauEntree > 0 ? entrees->size() : 0, nullptr);
-    parBlocs(
-        entrees->size(), BLOCS_TABLES,
-        [&](std::size_t k, std::size_t debut, std::size_t) {
-            const BlocEntrees& bloc = blocsEntrees[k];
-            std::size_t p = 0;
-            for (std::size_t i = 0; i < bloc.fins.size(); ++i) {
-                for (; p < bloc.fins[i]; ++p) {
-                    if (consommes[bloc.numeros[bloc.produits[p]]] != 0) {
-                        entreesJointes[debut + i] = 1;
-                        if (niveauEntree > 0) amontEntrees[debut + i] = identiteAmont((*entrees)[debut + i]);
-                        p = bloc.fins[i];
-                        break;
-                    }
-                }
+    parTranches(entrees->size(), [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t r = debut; r < fin; ++r) {
+            const Numeros::Vue vue = numeros.vue((*entrees)[r]);
+            if (std::any_of(vue.finSubstrats(), vue.fin(), [&](std::uint32_t p) { return consommes[p]; })) {
+                entreesJointes[r] = 1;
+                if (niveauEntree > 0) amontEntrees[r] = identiteAmont((*entrees)[r]);
             }
-        },
-        [&](std::size_t k) { blocsEntrees[k] = BlocEntrees(); });
+        }
+    });
 
     // The output reactions that join, then the input ones, each in level
     // order, each followed by its amont list on a level above 0.
@@ -397,168 +633,201 @@ void Traitement::tentativesEntreNiveaux(int niveauEntree, int niveauSortie, Tent
     tentatives.seules.reserve(jointes);
     for (std::size_t r = 0; r < sorties->size(); ++r) {
         if (sortiesJointes[r] == 0) continue;
-        tentatives.ajouter(&(*sorties)[r], true);
+        offrirSeule(&(*sorties)[r], tentatives);
         if (niveauSortie > 0) offrirAmont((*sorties)[r], amontSorties[r], tentatives);
     }
     for (std::size_t r = 0; r < entrees->size(); ++r) {
         if (entreesJointes[r] == 0) continue;
-        tentatives.ajouter(&(*entrees)[r], true);
+        offrirSeule(&(*entrees)[r], tentatives);
         if (niveauEntree > 0) offrirAmont((*entrees)[r], amontEntrees[r], tentatives);
     }
 }
 
 void Traitement::rechercheInhibition() {
+    numeros();
+    numeroterIsolees(reseau);
     const NomsReseau noms = nomsReseau(reseau);
-    Inhibitions inhibitions = lireInhibitions(noms);
-    const std::vector<std::uint32_t> rangsNumeros = noms.numerosEC.rangs();
-    std::vector<std::uint32_t> rangsEC(reseau.size());
-    for (std::size_t r = 0; r < reseau.size(); ++r) {
-        rangsEC[r] = rangsNumeros[noms.numerosEC.trouver(reseau[r]->numeroEC, TableNoms::hacher(reseau[r]->numeroEC))];
-    }
-    attacherInhibiteurs(inhibitions, rangsEC);
+    LignesBanque lignes = lireBanque();
+    Inhibitions inhibitions = retenirInhibitions(lignes, noms);
+    attacherInhibiteurs(inhibitions, reseau, noms);
+    numeros_.reset();
 }
 
-Traitement::NomsReseau Traitement::nomsReseau(const std::vector<Reaction*>& reactions) {
-    // Gathered by blocks of the network on several threads. Views into the
-    // reactions, whose texts the attaching leaves alone.
+Traitement::NomsReseau Traitement::nomsReseau(const std::vector<Reaction*>& reactions) const {
+    // Marked by blocks of the network on several threads, then ranked.
+    const Numeros& numeros = *numeros_;
+    Marques numerosEC(numeros.taille());
+    Marques origines(numeros.taille());
+    Marques metabolites(numeros.taille());
+    parTranches(reactions.size(), [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t r = debut; r < fin; ++r) {
+            const Numeros::Vue vue = numeros.vue(*reactions[r]);
+            numerosEC.marquer(vue.fiche->numeroEC);
+            origines.marquer(vue.fiche->origine);
+            for (const std::uint32_t* n = vue.noms; n != vue.fin(); ++n) metabolites.marquer(*n);
+        }
+    });
     NomsReseau noms;
-    std::vector<NomsReseau> blocs(nombreBlocs(reactions.size(), BLOCS_TABLES));
-    parBlocs(
-        reactions.size(), BLOCS_TABLES,
-        [&](std::size_t k, std::size_t debut, std::size_t fin) {
-            NomsReseau& bloc = blocs[k];
-            for (std::size_t r = debut; r < fin; ++r) {
-                const Reaction& reaction = *reactions[r];
-                bloc.numerosEC.ajouter(reaction.numeroEC);
-                for (const std::string& nom : reaction.substrats) bloc.metabolites.ajouter(nom);
-                for (const std::string& nom : reaction.produits) bloc.metabolites.ajouter(nom);
-            }
-        },
-        [&](std::size_t k) {
-            const NomsReseau bloc = std::move(blocs[k]);
-            for (std::size_t n = 0; n < bloc.numerosEC.taille(); ++n) noms.numerosEC.ajouter(bloc.numerosEC, n);
-            for (std::size_t n = 0; n < bloc.metabolites.taille(); ++n) noms.metabolites.ajouter(bloc.metabolites, n);
-        });
+    const auto ranger = [&](const Marques& marques, std::vector<std::uint32_t>& ordre,
+                            std::vector<std::uint32_t>& rangs) {
+        for (std::size_t n = 0; n < numeros.taille(); ++n) {
+            if (marques[n]) ordre.push_back(static_cast<std::uint32_t>(n));
+        }
+        std::sort(ordre.begin(), ordre.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return numeros[a] < numeros[b]; });
+        rangs.assign(numeros.taille(), NomsReseau::ABSENT);
+        for (std::size_t r = 0; r < ordre.size(); ++r) rangs[ordre[r]] = static_cast<std::uint32_t>(r);
+    };
+    ranger(numerosEC, noms.ordreEC, noms.rangEC);
+    std::vector<std::uint32_t> ordreOrigines;
+    ranger(origines, ordreOrigines, noms.rangOrigine);
+    noms.metabolite.resize(numeros.taille());
+    for (std::size_t n = 0; n < numeros.taille(); ++n) noms.metabolite[n] = metabolites[n] ? 1 : 0;
     return noms;
 }
 
-Traitement::Inhibitions Traitement::lireInhibitions(const NomsReseau& noms) {
-    const TableNoms& numerosEC = noms.numerosEC;
-    const TableNoms& metabolites = noms.metabolites;
-    // The EC numbers in byte order, printed; the rank of each.
-    std::vector<std::uint32_t> rangs(numerosEC.taille());
+std::vector<Reaction*> Traitement::listeReseau(const NomsReseau& noms) const {
+    const Numeros& numeros = *numeros_;
+    return construction_.liste(
+        [&](const Reaction& reaction) {
+            const Numeros::Fiche& fiche = *numeros.vue(reaction).fiche;
+            return ReseauReactions::CleOrdre{
+                std::uint64_t{noms.rangEC[fiche.numeroEC]} << 32 | noms.rangOrigine[fiche.origine],
+                fiche.substrats, fiche.produits};
+        });
+}
+
+Traitement::LignesBanque Traitement::lireBanque() const {
+    // One pass over the bank, from where the search left it, by blocks of
+    // lines read on several threads. A line is only cut and read in full
+    // when its EC number and its inhibitor name are texts of the search's
+    // reactions: the network's are among them.
+    const Numeros& numeros = *numeros_;
+    const FluxTexte& banque = rechercheSource->requete->fluxInhibitions;
+    const std::string_view texte = banque.str();
+    const std::size_t reste = banque.fin() ? 0 : texte.size() - std::min(banque.position(), texte.size());
+    const std::vector<std::pair<std::size_t, std::size_t>> morceaux =
+        banque.blocsRestants(std::max(OCTETS_BLOC_MIN, reste / BLOCS_BANQUE));
+    const std::size_t nombre = morceaux.size();
+
+    LignesBanque lignes;
+    lignes.reserve = std::make_shared<std::vector<std::vector<Inhibiteur>>>(nombre);
+    lignes.blocs.resize(nombre);
+    pourTranches(nombre, 1, [&](std::size_t k, std::size_t) {
+        LignesBanque::Bloc& bloc = lignes.blocs[k];
+        std::vector<Inhibiteur>& inhibiteurs = (*lignes.reserve)[k];
+        std::string_view champs[3];
+        // The columns of the line, as split() cuts it, in strings kept from
+        // line to line.
+        std::vector<std::string> colonnes;
+        const auto couper = [&](std::string_view ligne) {
+            std::size_t pieces = 0;
+            parcourirPieces(ligne, '\t', [&](std::string_view piece) {
+                if (pieces < colonnes.size()) {
+                    colonnes[pieces].assign(piece);
+                } else {
+                    colonnes.emplace_back(piece);
+                }
+                ++pieces;
+            });
+            colonnes.resize(pieces);
+        };
+        parcourirLignes(texte, morceaux[k].first, morceaux[k].second,
+                        [&](std::size_t debutLigne, std::string_view ligne) {
+            if (bloc.erreur || !troisPremiersChamps(ligne, champs)) return;
+            const std::size_t numero = numeros.trouver(champs[0]);
+            if (numero == TableNoms::ABSENT) return;
+            const std::size_t inhibiteur = numeros.trouver(champs[2]);
+            if (inhibiteur == TableNoms::ABSENT) return;
+            try {
+                couper(ligne);
+                LignesBanque::Lu lu{debutLigne, ligne, numero, inhibiteur, TableNoms::ABSENT, TableNoms::ABSENT};
+                try {
+                    inhibiteurs.emplace_back(colonnes);
+                    lu.origine = numeros.trouver(champs[1]);
+                    lu.indice = inhibiteurs.size() - 1;
+                } catch (const LigneInvalide&) {
+                    // Kept beyond the format: reported if it matches.
+                }
+                bloc.lus.push_back(lu);
+            } catch (...) {
+                // The block stops here: the error comes out at its turn.
+                bloc.erreur = std::current_exception();
+            }
+        });
+    });
+    return lignes;
+}
+
+Traitement::Inhibitions Traitement::retenirInhibitions(LignesBanque& lignes, const NomsReseau& noms) {
+    const Numeros& numeros = *numeros_;
+    // The EC numbers in byte order, printed.
     {
-        const std::vector<std::uint32_t> ordre = numerosEC.ordre();
         std::string texte;
-        for (std::size_t r = 0; r < ordre.size(); ++r) {
-            rangs[ordre[r]] = static_cast<std::uint32_t>(r);
-            texte.append(numerosEC[ordre[r]]).push_back('\n');
-        }
+        for (std::uint32_t numero : noms.ordreEC) texte.append(numeros[numero]).push_back('\n');
         std::cout << texte << std::flush;
     }
 
     Inhibitions inhibitions;
-    if (rangs.empty()) return inhibitions;
+    if (noms.ordreEC.empty()) return inhibitions;
 
-    // One pass over the bank, from where the search left it, by blocks of
-    // lines read on several threads and taken in bank order. A line is only
-    // cut and read in full when its EC number and its inhibitor name both
-    // belong to the network. The inhibitors are gathered per EC number in
-    // bank order, then attached.
-    FluxTexte& banque = rechercheSource->requete->fluxInhibitions;
-    const std::string_view texte = banque.str();
-    const std::size_t reste = banque.fin() ? 0 : texte.size() - std::min(banque.position(), texte.size());
-    const std::vector<std::pair<std::size_t, std::size_t>> morceaux =
-        banque.blocsRestants(std::max(OCTETS_BLOC_MIN, reste / BLOCS_REACTIONS));
-    const std::size_t nombre = morceaux.size();
-
-    // What a block found, line by line: a line beyond the format (rangEC
-    // ABSENT) or an inhibitor, the next of the block's records.
-    struct Lu {
-        std::size_t position;
-        std::string_view ligne;
-        std::size_t rangEC;
-        std::string_view origine;  // view into the bank, which does not change
-    };
-    struct BlocBanque {
-        std::vector<Lu> lus;
-        std::exception_ptr erreur;  // stopped the block after `lus`
-    };
-    const auto reserve = std::make_shared<std::vector<std::vector<Inhibiteur>>>(nombre);
-    std::vector<BlocBanque> blocs(nombre);
-    std::vector<std::vector<Trouve>> trouves(rangs.size());  // by rank of the EC number
-    traiterEnOrdre(
-        nombre,
-        [&](std::size_t k) {
-            BlocBanque& bloc = blocs[k];
-            std::vector<Inhibiteur>& inhibiteurs = (*reserve)[k];
-            std::string_view champs[3];
-            parcourirLignes(texte, morceaux[k].first, morceaux[k].second,
-                            [&](std::size_t debutLigne, std::string_view ligne) {
-                if (bloc.erreur || !troisPremiersChamps(ligne, champs)) return;
-                const std::size_t numero = numerosEC.trouver(champs[0], TableNoms::hacher(champs[0]));
-                if (numero == TableNoms::ABSENT || !metabolites.contient(champs[2])) return;
-                try {
-                    const std::string ligneTexte(ligne);
-                    std::vector<std::string> colonnes = split(ligneTexte, '\t');
-                    try {
-                        inhibiteurs.emplace_back(colonnes);
-                    } catch (const LigneInvalide&) {
-                        bloc.lus.push_back(Lu{debutLigne, ligne, TableNoms::ABSENT, {}});
-                        return;
-                    }
-                    bloc.lus.push_back(Lu{debutLigne, ligne, rangs[numero], champs[1]});
-                } catch (...) {
-                    // The block stops here: the error comes out at its turn.
-                    bloc.erreur = std::current_exception();
-                }
-            });
-        },
-        [&](std::size_t k) {
-            BlocBanque bloc = std::move(blocs[k]);
-            std::size_t suivant = 0;
-            for (const Lu& lu : bloc.lus) {
-                if (lu.rangEC == TableNoms::ABSENT) {
-                    // Reported once per run, also when the search met the line.
-                    rechercheSource->signalerLigneInhibitions(lu.position, lu.ligne);
-                    continue;
-                }
-                trouves[lu.rangEC].push_back(Trouve{&(*reserve)[k][suivant++], lu.origine});
+    // The lines whose EC number and inhibitor name are the network's, taken
+    // in bank order; the inhibitors gathered per EC number in bank order.
+    std::vector<std::vector<Trouve>> trouves(noms.ordreEC.size());  // by rank of the EC number
+    for (std::size_t k = 0; k < lignes.blocs.size(); ++k) {
+        const LignesBanque::Bloc bloc = std::move(lignes.blocs[k]);
+        for (const LignesBanque::Lu& lu : bloc.lus) {
+            const std::uint32_t rang = noms.rangEC[lu.numeroEC];
+            if (rang == NomsReseau::ABSENT || noms.metabolite[lu.inhibiteur] == 0) continue;
+            if (lu.indice == TableNoms::ABSENT) {
+                // Reported once per run, also when the search met the line.
+                rechercheSource->signalerLigneInhibitions(lu.position, lu.ligne);
+                continue;
             }
-            if (bloc.erreur) std::rethrow_exception(bloc.erreur);
-        });
+            trouves[rang].push_back(Trouve{&(*lignes.reserve)[k][lu.indice], lu.origine});
+        }
+        if (bloc.erreur) std::rethrow_exception(bloc.erreur);
+    }
     // The stream ends where the pass ends.
+    FluxTexte& banque = rechercheSource->requete->fluxInhibitions;
     for (std::string_view ligne; banque.lireLigne(ligne);) {
     }
-    inhibitions.reserve = reserve;
+    inhibitions.reserve = lignes.reserve;
     inhibitions.parRangEC = std::move(trouves);
     return inhibitions;
 }
 
-void Traitement::attacherInhibiteurs(Inhibitions& inhibitions, const std::vector<std::uint32_t>& rangsEC) {
+void Traitement::attacherInhibiteurs(Inhibitions& inhibitions, const std::vector<Reaction*>& reactions,
+                                     const NomsReseau& noms) {
     const std::vector<std::vector<Trouve>>& trouves = inhibitions.parRangEC;
     if (trouves.empty()) return;
     const ListeInhibiteurs::Proprietaire proprietaire = inhibitions.reserve;
-    // The network's reactions by rank of their EC number, each list in
-    // network order.
+    const Numeros& numeros = *numeros_;
+    // The network's reactions by rank of their EC number, each list in the
+    // given order.
     std::vector<std::vector<Reaction*>> parNumeroEC(trouves.size());
     {
+        std::vector<std::uint32_t> rangsEC(reactions.size());
+        parTranches(reactions.size(), [&](std::size_t debut, std::size_t fin) {
+            for (std::size_t r = debut; r < fin; ++r) rangsEC[r] = noms.rangEC[numeros.vue(*reactions[r]).fiche->numeroEC];
+        });
         std::vector<std::size_t> tailles(trouves.size(), 0);
         for (std::uint32_t rang : rangsEC) ++tailles[rang];
         for (std::size_t rang = 0; rang < tailles.size(); ++rang) parNumeroEC[rang].reserve(tailles[rang]);
-        for (std::size_t r = 0; r < reseau.size(); ++r) parNumeroEC[rangsEC[r]].push_back(reseau[r]);
+        for (std::size_t r = 0; r < reactions.size(); ++r) parNumeroEC[rangsEC[r]].push_back(reactions[r]);
     }
 
     // Filed by the line's origine: another origine than the reaction's goes
     // to the first list, the same one to the second. Reactions of one EC
     // number with the same lists and the same origine (or an origine that
-    // none of the inhibitors has) get the same longer lists, shared. The EC
+    // none of the inhibitors has) get the same longer lists, shared: what a
+    // reaction gets does not depend on the order of the reactions. The EC
     // numbers share nothing, and are attached on several threads.
     struct Cle {
         const void* a;
         const void* b;
         bool origineConnue;
-        std::string_view origine;
+        std::size_t origine;
         bool operator==(const Cle& o) const {
             return a == o.a && b == o.b && origineConnue == o.origineConnue && origine == o.origine;
         }
@@ -567,7 +836,7 @@ void Traitement::attacherInhibiteurs(Inhibitions& inhibitions, const std::vector
         std::size_t operator()(const Cle& c) const {
             const std::size_t h = std::hash<const void*>()(c.a) * 0x9E3779B97F4A7C15ULL ^
                                   std::hash<const void*>()(c.b) * 0xff51afd7ed558ccdULL;
-            return h ^ (std::hash<std::string_view>()(c.origine) + c.origineConnue);
+            return h ^ melanger(c.origine + c.origineConnue);
         }
     };
     struct Listes {
@@ -580,36 +849,62 @@ void Traitement::attacherInhibiteurs(Inhibitions& inhibitions, const std::vector
     }
     const auto attacher = [&](std::size_t numero) {
         const std::vector<Trouve>& inhibiteursEC = trouves[numero];
-        std::unordered_set<std::string_view> origines;
-        for (const Trouve& t : inhibiteursEC) origines.insert(t.origine);
+        std::vector<std::size_t> origines;  // of the inhibitors, in ascending order
+        for (const Trouve& t : inhibiteursEC) origines.push_back(t.origine);
+        std::sort(origines.begin(), origines.end());
+        origines.erase(std::unique(origines.begin(), origines.end()), origines.end());
+        // What a reaction's lists receive, made once per origine that one of
+        // the inhibitors has, and once for the other origines (all of them
+        // then go to the first list).
+        std::unordered_map<std::size_t, Listes> suites;
+        Listes suiteAutres;
+        bool suiteAutresFaite = false;
+        const auto suite = [&](bool connue, std::size_t origine) -> const Listes& {
+            Listes* listes = &suiteAutres;
+            if (connue) {
+                auto [place, nouvelle] = suites.try_emplace(origine);
+                listes = &place->second;
+                if (!nouvelle) return *listes;
+            } else if (suiteAutresFaite) {
+                return suiteAutres;
+            } else {
+                suiteAutresFaite = true;
+            }
+            std::size_t memes = 0;
+            if (connue) {
+                for (const Trouve& t : inhibiteursEC) memes += origine == t.origine;
+            }
+            listes->autreOrigine.reserve(inhibiteursEC.size() - memes);
+            listes->memeOrigine.reserve(memes);
+            for (const Trouve& t : inhibiteursEC) {
+                ListeInhibiteurs& cote =
+                    connue && origine == t.origine ? listes->memeOrigine : listes->autreOrigine;
+                cote.ajouter(t.inhibiteur, proprietaire);
+            }
+            return *listes;
+        };
         std::unordered_map<Cle, Listes, HachageCle> faites;
         for (Reaction* reaction : parNumeroEC[numero]) {
-            const bool connue = origines.count(reaction->origine) != 0;
+            const std::size_t origine = numeros.vue(*reaction).fiche->origine;
+            const bool connue = std::binary_search(origines.begin(), origines.end(), origine);
             const Cle cle{reaction->inhibiteursA.identite(), reaction->inhibiteursB.identite(),
-                          connue, connue ? std::string_view(reaction->origine) : std::string_view()};
+                          connue, connue ? origine : TableNoms::ABSENT};
             auto [place, nouvelle] = faites.try_emplace(cle);
             Listes& listes = place->second;
             if (nouvelle) {
+                const Listes& ajouts = suite(connue, origine);
                 listes.autreOrigine = reaction->inhibiteursA;
+                listes.autreOrigine.ajouter(ajouts.autreOrigine);
                 listes.memeOrigine = reaction->inhibiteursB;
-                std::size_t memes = 0;
-                for (const Trouve& t : inhibiteursEC) memes += reaction->origine == t.origine;
-                listes.autreOrigine.reserve(listes.autreOrigine.size() + inhibiteursEC.size() - memes);
-                listes.memeOrigine.reserve(listes.memeOrigine.size() + memes);
-                for (const Trouve& t : inhibiteursEC) {
-                    ListeInhibiteurs& cote =
-                        reaction->origine != t.origine ? listes.autreOrigine : listes.memeOrigine;
-                    cote.ajouter(t.inhibiteur, proprietaire);
-                }
+                listes.memeOrigine.ajouter(ajouts.memeOrigine);
             }
             reaction->inhibiteursA = listes.autreOrigine;
             reaction->inhibiteursB = listes.memeOrigine;
         }
     };
-    parBlocs(
-        inhibes.size(), BLOCS_REACTIONS,
-        [&](std::size_t, std::size_t debut, std::size_t fin) {
-            for (std::size_t i = debut; i < fin; ++i) attacher(inhibes[i]);
-        },
-        [](std::size_t) {});
+    // The EC numbers have very different numbers of reactions: each thread
+    // takes a few at a time.
+    pourTranches(inhibes.size(), EC_PAR_TACHE, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t i = debut; i < fin; ++i) attacher(inhibes[i]);
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <set>
 #include <string>
@@ -22,6 +23,7 @@ public:
     std::set<std::string> metabolitesConnexion;
 
     explicit Traitement(Recherche& recherche);
+    ~Traitement();
 
     Traitement(const Traitement&) = delete;
     Traitement& operator=(const Traitement&) = delete;
@@ -35,35 +37,75 @@ public:
     void rechercheInhibition();
 
 private:
+    // The texts of the search's reactions numbered once, and per reaction its
+    // numbers (defined in Traitement.cpp).
+    class Numeros;
+
+    // The numbering of the levels, made when first asked for; the reactions
+    // of `construction_` that stand in no level are numbered as well.
+    const Numeros& numeros();
+    // Numbers those of the reactions that stand in no level.
+    void numeroterIsolees(const std::vector<Reaction*>& reactions);
+
     // The joining steps that the depth calls for, into the network under
     // construction; prints their counts.
     void joindre();
 
-    // What attaching inhibitors needs to know of the network: its EC numbers
-    // and the names of its metabolites, views into its reactions.
+    // What the sort and the attaching of inhibitors need to know of the
+    // network's texts, by text number: the ranks of its EC numbers and
+    // origines in byte order, and the names of its metabolites.
     struct NomsReseau {
-        TableNoms numerosEC;
-        TableNoms metabolites;
+        static constexpr std::uint32_t ABSENT = static_cast<std::uint32_t>(-1);
+        std::vector<std::uint32_t> ordreEC;      // the EC numbers' text numbers, in byte order
+        std::vector<std::uint32_t> rangEC;       // ABSENT for a text that is no EC number of the network
+        std::vector<std::uint32_t> rangOrigine;  // ABSENT for a text that is no origine of the network
+        std::vector<char> metabolite;            // a substrate or product of the network
     };
-    static NomsReseau nomsReseau(const std::vector<Reaction*>& reactions);
+    NomsReseau nomsReseau(const std::vector<Reaction*>& reactions) const;
+    // The network's reactions in list order, sorted by the ranks of `noms`.
+    std::vector<Reaction*> listeReseau(const NomsReseau& noms) const;
 
     // The inhibitors that the bank holds for the network, in bank order, by
     // the rank of their EC number among the network's in byte order, each
-    // with the origine of its line.
+    // with the text number of the origine of its line (TableNoms::ABSENT for
+    // an origine that no reaction has).
     struct Trouve {
         const Inhibiteur* inhibiteur;
-        std::string_view origine;
+        std::size_t origine;
     };
     struct Inhibitions {
         std::shared_ptr<std::vector<std::vector<Inhibiteur>>> reserve;  // owns the inhibitors
         std::vector<std::vector<Trouve>> parRangEC;
     };
-    // Prints the network's EC numbers, then reads the bank; reads nothing
-    // for an empty network.
-    Inhibitions lireInhibitions(const NomsReseau& noms);
-    // Attaches the inhibitors to the reactions of `reseau`, of which
-    // `rangsEC` gives the rank of the EC number.
-    void attacherInhibiteurs(Inhibitions& inhibitions, const std::vector<std::uint32_t>& rangsEC);
+    // The lines of the inhibition bank, from where the stream stands, whose
+    // EC number and inhibitor name are texts of the search's reactions, by
+    // blocks of the bank in bank order: each with the text numbers of its
+    // EC number, inhibitor name and origine, and its inhibitor.
+    struct LignesBanque {
+        struct Lu {
+            std::size_t position;
+            std::string_view ligne;
+            std::size_t numeroEC;
+            std::size_t inhibiteur;
+            std::size_t origine;  // TableNoms::ABSENT for an origine that no reaction has
+            std::size_t indice;   // of its inhibitor in the block's reserve; ABSENT beyond the format
+        };
+        struct Bloc {
+            std::vector<Lu> lus;
+            std::exception_ptr erreur;  // stopped the block after `lus`
+        };
+        std::shared_ptr<std::vector<std::vector<Inhibiteur>>> reserve;  // per block
+        std::vector<Bloc> blocs;
+    };
+    // Reads them, on several threads; changes nothing, prints nothing.
+    LignesBanque lireBanque() const;
+    // Prints the network's EC numbers, then takes the network's inhibitors
+    // from the lines read, reports the network's lines beyond the format and
+    // moves the stream to its end; takes nothing for an empty network.
+    Inhibitions retenirInhibitions(LignesBanque& lignes, const NomsReseau& noms);
+    // Attaches the inhibitors to the given reactions of the network.
+    void attacherInhibiteurs(Inhibitions& inhibitions, const std::vector<Reaction*>& reactions,
+                             const NomsReseau& noms);
 
     // The insertions of a joining step, in their order: the reactions and,
     // for each, whether it is inserted on its own (else as an element of a
@@ -88,6 +130,13 @@ private:
     // union already offered in full is not offered again: its reactions are
     // in the network or refused for good.
     void offrirAmont(const Reaction& reaction, const void* identite, Tentatives& tentatives);
+    // Adds the reaction, to be inserted on its own.
+    void offrirSeule(Reaction* reaction, Tentatives& tentatives);
+    // Drops from the insertions from `debut` on, elements of lists, those of
+    // reactions offered before: each is in the network or refused for good,
+    // so that inserting it again as an element of a list would insert
+    // nothing and count 0.
+    void retenirNouvelles(Tentatives& tentatives, std::size_t debut);
 
     // Makes the insertions into the network, in parts that end at the
     // ascending positions `fins` (the last at the end): the sum of the
@@ -106,16 +155,6 @@ private:
         std::size_t nombre_ = 0;
     };
 
-    // Computes, on several threads, the signatures of a level's reactions
-    // unless they are known.
-    void preparerSignatures(const std::vector<Reaction>& niveau);
-    // Room for the signatures of a level's reactions, by position, to be
-    // filled by the caller; nullptr when they are known.
-    std::uint64_t* signaturesACalculer(const std::vector<Reaction>& niveau);
-    // The reaction's IndexReactions::signature: looked up when its level's
-    // are known, computed otherwise.
-    std::uint64_t signature(const Reaction& reaction) const;
-
     ReseauReactions construction_;  // the network while connexion() builds it
 
     // What of the amont lists was offered to the network: lists (by the
@@ -125,12 +164,9 @@ private:
     // would insert nothing and count 0.
     Adresses offertes_;
 
-    // The signatures of the reactions of a level, by position: the levels
-    // never move while the network is built.
-    struct SignaturesNiveau {
-        const Reaction* debut;
-        const Reaction* fin;
-        std::vector<std::uint64_t> valeurs;
-    };
-    std::vector<SignaturesNiveau> signatures_;
+    // Made by numeros(), dropped when the assembly's work is done.
+    std::unique_ptr<Numeros> numeros_;
+    // Per reaction of the levels (Numeros::indice), whether it was offered to
+    // the network.
+    std::vector<char> offertesReactions_;
 };

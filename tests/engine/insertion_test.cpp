@@ -211,6 +211,83 @@ TEST(InsertionReseau, BatchesGiveWhatInsertingOneAfterTheOtherGives) {
     }
 }
 
+// The form of the batch that takes its own signatures and equality, and the
+// list made from given keys, against the plain forms on the same insertions:
+// the same counts and the same list.
+TEST(InsertionReseau, BatchWithItsOwnSignaturesAndKeysGivesWhatThePlainFormGives) {
+    std::mt19937 alea(77u);
+    const auto tirer = [&](int n) { return static_cast<int>(alea() % static_cast<unsigned>(n)); };
+    std::vector<Reaction> pool;
+    for (int k = 0; k < 2000; ++k) {
+        const std::string a = "m" + std::to_string(tirer(4));
+        const std::string b = "m" + std::to_string(tirer(4));
+        pool.push_back(reaction("2." + std::to_string(tirer(12)), "O" + std::to_string(tirer(2)),
+                                tirer(2) == 0 ? a + "-+-" + b : b + "-+-" + a, "p" + std::to_string(tirer(2)),
+                                "e" + std::to_string(k)));
+    }
+    // Another signature: the sorted names, joined; equal reactions by their
+    // sorted names.
+    const auto triees = [](const Reaction& r) {
+        std::vector<std::string> s = r.substrats;
+        std::vector<std::string> p = r.produits;
+        std::sort(s.begin(), s.end());
+        std::sort(p.begin(), p.end());
+        std::string texte = r.numeroEC + "|" + r.origine;
+        for (const std::string& n : s) texte += "|s" + n;
+        for (const std::string& n : p) texte += "|p" + n;
+        return texte;
+    };
+    const ReseauReactions::Egalite egales = [&](const Reaction& a, const Reaction& b) {
+        return triees(a) == triees(b);
+    };
+
+    ReseauReactions simple;
+    ReseauReactions propre;
+    for (int lot = 0; lot < 2; ++lot) {
+        std::vector<Reaction*> reactions;
+        std::vector<std::uint64_t> signatures;
+        std::vector<std::uint64_t> autres;
+        std::vector<char> seules;
+        for (int k = 0; k < 40000; ++k) {
+            Reaction* r = &pool[static_cast<std::size_t>(tirer(2000))];
+            reactions.push_back(r);
+            signatures.push_back(IndexReactions::signature(*r));
+            autres.push_back(std::hash<std::string>()(triees(*r)));
+            seules.push_back(tirer(2) == 0 ? 1 : 0);
+        }
+        const std::vector<std::size_t> fins = {15000, reactions.size()};
+        EXPECT_EQ(propre.insererLot(reactions, autres, seules, fins, egales),
+                  simple.insererLot(reactions, signatures, seules, fins))
+            << "batch " << lot;
+    }
+
+    // The keys from the ranks of the EC numbers and origines in byte order.
+    std::vector<std::string> numerosEC;
+    std::vector<std::string> origines;
+    for (const Reaction* r : propre.reactions()) {
+        numerosEC.push_back(r->numeroEC);
+        origines.push_back(r->origine);
+    }
+    for (std::vector<std::string>* textes : {&numerosEC, &origines}) {
+        std::sort(textes->begin(), textes->end());
+        textes->erase(std::unique(textes->begin(), textes->end()), textes->end());
+    }
+    const auto rang = [](const std::vector<std::string>& textes, const std::string& texte) {
+        return static_cast<std::uint64_t>(std::lower_bound(textes.begin(), textes.end(), texte) - textes.begin());
+    };
+    std::vector<std::uint32_t> rangsSimples;
+    std::vector<std::uint32_t> rangsPropres;
+    const std::vector<Reaction*> attendue = simple.liste(&rangsSimples);
+    EXPECT_EQ(propre.liste(
+                  [&](const Reaction& r) {
+                      return ReseauReactions::CleOrdre{rang(numerosEC, r.numeroEC) << 32 | rang(origines, r.origine),
+                                                       r.substrats.size(), r.produits.size()};
+                  },
+                  &rangsPropres),
+              attendue);
+    EXPECT_EQ(rangsPropres, rangsSimples);
+}
+
 TEST(AjoutMetabolite, AppendsNewNamesAndMergesKnownOnes) {
     Reaction r1, r2, r3;
     std::vector<Metabolite> liste;
