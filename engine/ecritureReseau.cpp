@@ -228,10 +228,29 @@ bool memesNomsEnOrdre(const ListeInhibiteurs& a, const ListeInhibiteurs& b) {
 // when another position with the same metabolites has lists of the same two
 // lengths, and always before its inhibitors are written. The classes are
 // found by grouping on those keys, in time proportional to the list.
+// The species of the inhibitors of the distinct lists of a network, by slot
+// (see listeDe): in list order as the network held them, and for a list
+// that the absorption sorted, in sorted order too.
+struct EspecesDesListes {
+    std::vector<std::uint32_t> numero;  // per slot, its distinct list
+    std::vector<std::size_t> debuts;    // per distinct list, one more at the end
+    std::vector<std::uint32_t> especes;
+    std::vector<std::vector<std::uint32_t>> triees;  // empty when the sort moved nothing
+
+    std::size_t taille(std::size_t k) const { return debuts[k + 1] - debuts[k]; }
+    const std::uint32_t* debut(std::size_t k, bool triee) const {
+        return triee && !triees[k].empty() ? triees[k].data() : especes.data() + debuts[k];
+    }
+};
+
 struct Absorption {
     std::vector<char> absorbee;
     std::vector<std::size_t> classe;                 // per position, the index of its class
     std::vector<std::vector<std::size_t>> absorbees;  // per class, the absorbed positions
+    // Filled by absorptionEnParallele only: per position, whether its lists
+    // were compared (and thus sorted), and the species of the lists.
+    std::vector<char> comparee;
+    EspecesDesListes inhibiteurs;
 };
 
 Absorption calculerAbsorption(const std::vector<Reaction*>& reseau) {
@@ -979,13 +998,44 @@ bool memesMetabolites(const Reaction& a, const std::uint32_t* especesA, const Re
 }
 
 // Hash of the names of a list, in list order, from their species.
-std::uint64_t hacherEspeces(const ListeInhibiteurs& liste, const EspecesInhibiteurs& especes) {
-    std::uint64_t h = 1469598103934665603ULL ^ liste.size();
-    for (const Inhibiteur& inhibiteur : liste) {
-        h = (h ^ melanger(especes.espece(inhibiteur))) * 0xff51afd7ed558ccdULL;
+std::uint64_t hacherEspeces(const std::uint32_t* especes, std::size_t nombre) {
+    std::uint64_t h = 1469598103934665603ULL ^ nombre;
+    for (std::size_t k = 0; k < nombre; ++k) {
+        h = (h ^ melanger(especes[k])) * 0xff51afd7ed558ccdULL;
         h ^= h >> 29;
     }
     return h;
+}
+
+// The list in the order that trierParNomStable gives it, from the rank of
+// each name in byte order: a stable sort by rank is the stable sort by name,
+// without comparing strings. `especes` holds the species of the list's
+// names; `triees` receives them in the sorted order, and stays empty when the
+// list is already in order (the list itself is then returned).
+ListeInhibiteurs trierParRang(const ListeInhibiteurs& liste, const std::uint32_t* especes,
+                              const std::vector<std::uint32_t>& rangs,
+                              std::vector<std::uint32_t>& triees) {
+    const std::size_t nombre = liste.size();
+    std::size_t k = 1;
+    while (k < nombre && rangs[especes[k - 1]] <= rangs[especes[k]]) ++k;
+    if (k >= nombre) return liste;
+    // (rank, position): equal ranks stay in list order.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> cles(nombre);
+    for (std::size_t j = 0; j < nombre; ++j) {
+        cles[j] = {rangs[especes[j]], static_cast<std::uint32_t>(j)};
+    }
+    std::sort(cles.begin(), cles.end());
+    // The sorted list refers to the same records; the source list, held by
+    // the sorted one, keeps them alive.
+    const ListeInhibiteurs::Proprietaire source = std::make_shared<const ListeInhibiteurs>(liste);
+    ListeInhibiteurs triee;
+    triee.reserve(nombre);
+    triees.resize(nombre);
+    for (std::size_t j = 0; j < nombre; ++j) {
+        triee.ajouter(&liste[cles[j].second], source);
+        triees[j] = especes[cles[j].second];
+    }
+    return triee;
 }
 
 // calculerAbsorption with the work spread over several threads; the
@@ -994,12 +1044,15 @@ std::uint64_t hacherEspeces(const ListeInhibiteurs& liste, const EspecesInhibite
 // same metabolites and list lengths; the positions of cells of two or more
 // are compared, so that each list that one of them holds is sorted, once;
 // the classes are the compared positions of a cell with the same sorted
-// names. The names are hashed by their species, from `positions` and
-// `especesInhibiteurs`.
+// names. The names are compared by their species, from `positions` and
+// `especesInhibiteurs`, and sorted by the rank of the species in byte
+// order of the names (`rangs`). The species of every list's inhibitors
+// come out with the absorption, for the writing of the reactions.
 Absorption absorptionEnParallele(const std::vector<Reaction*>& reseau,
                                  const std::vector<std::size_t>& premieres,
                                  const EspecesDesPositions& positions,
-                                 const EspecesInhibiteurs& especesInhibiteurs) {
+                                 const EspecesInhibiteurs& especesInhibiteurs,
+                                 const std::vector<std::uint32_t>& rangs) {
     const std::size_t n = reseau.size();
     const std::vector<std::size_t> cellule = premiersEquivalents(
         n, [&](std::size_t i) { return hacherCellule(*reseau[i], &positions.especes[positions.debuts[i]]); },
@@ -1011,50 +1064,75 @@ Absorption absorptionEnParallele(const std::vector<Reaction*>& reseau,
                    memesMetabolites(a, &positions.especes[positions.debuts[j]], b,
                                     &positions.especes[positions.debuts[i]]);
         });
+    Absorption resultat;
     std::vector<std::size_t> effectifs(n, 0);
     for (std::size_t i = 0; i < n; ++i) ++effectifs[cellule[i]];
-    const auto comparee = [&](std::size_t i) { return effectifs[cellule[i]] >= 2; };
+    resultat.comparee.resize(n);
+    for (std::size_t i = 0; i < n; ++i) resultat.comparee[i] = effectifs[cellule[i]] >= 2;
+    const auto comparee = [&](std::size_t i) { return resultat.comparee[i] != 0; };
 
-    // Each list that a compared position holds, sorted once, at its first
-    // slot, with the hash of its sorted names. Inhibitors of the same name
-    // stay in their order (see calculerAbsorption).
-    std::vector<char> aTrier(2 * n, 0);
+    // The distinct lists, numbered in slot order, with the species of their
+    // inhibitors in list order.
+    EspecesDesListes& listes = resultat.inhibiteurs;
+    listes.numero.resize(2 * n);
+    std::vector<std::size_t> slots;  // the first slot of each distinct list
+    for (std::size_t s = 0; s < 2 * n; ++s) {
+        if (premieres[s] == s) {
+            listes.numero[s] = static_cast<std::uint32_t>(slots.size());
+            slots.push_back(s);
+        } else {
+            listes.numero[s] = listes.numero[premieres[s]];
+        }
+    }
+    const std::size_t nombre = slots.size();
+    listes.debuts.assign(nombre + 1, 0);
+    for (std::size_t k = 0; k < nombre; ++k) {
+        listes.debuts[k + 1] = listes.debuts[k] + listeDe(reseau, slots[k]).size();
+    }
+    listes.especes.resize(listes.debuts[nombre]);
+    listes.triees.resize(nombre);
+
+    // Each list that a compared position holds is sorted once, with the
+    // hash of its sorted names. Inhibitors of the same name stay in their
+    // order (see calculerAbsorption).
+    std::vector<char> aTrier(nombre, 0);
     for (std::size_t i = 0; i < n; ++i) {
         if (!comparee(i)) continue;
-        aTrier[premieres[2 * i]] = 1;
-        aTrier[premieres[2 * i + 1]] = 1;
+        aTrier[listes.numero[2 * i]] = 1;
+        aTrier[listes.numero[2 * i + 1]] = 1;
     }
-    std::vector<std::size_t> listes;
-    for (std::size_t s = 0; s < 2 * n; ++s) {
-        if (aTrier[s]) listes.push_back(s);
-    }
-    std::vector<ListeInhibiteurs> triees(2 * n);
-    std::vector<std::uint64_t> hachages(2 * n, 0);
-    pourTranches(listes.size(), 64, [&](std::size_t debut, std::size_t fin) {
+    std::vector<ListeInhibiteurs> triees(nombre);
+    std::vector<std::uint64_t> hachages(nombre, 0);
+    pourTranches(nombre, 64, [&](std::size_t debut, std::size_t fin) {
         for (std::size_t k = debut; k < fin; ++k) {
-            const std::size_t s = listes[k];
-            ListeInhibiteurs liste = listeDe(reseau, s);
-            liste.trierParNomStable();
-            hachages[s] = hacherEspeces(liste, especesInhibiteurs);
-            triees[s] = std::move(liste);
+            const ListeInhibiteurs& liste = listeDe(reseau, slots[k]);
+            std::uint32_t* especes = &listes.especes[listes.debuts[k]];
+            for (std::size_t j = 0; j < liste.size(); ++j) especes[j] = especesInhibiteurs.espece(liste[j]);
+            if (!aTrier[k]) continue;
+            triees[k] = trierParRang(liste, especes, rangs, listes.triees[k]);
+            hachages[k] = hacherEspeces(listes.debut(k, true), liste.size());
         }
     });
-    const auto triee = [&](std::size_t s) -> const ListeInhibiteurs& { return triees[premieres[s]]; };
+    const auto memesNomsTries = [&](std::size_t a, std::size_t b) {
+        const std::size_t k = listes.numero[a], l = listes.numero[b];
+        if (k == l) return true;
+        const std::size_t taille = listes.taille(k);
+        return taille == listes.taille(l) && std::equal(listes.debut(k, true), listes.debut(k, true) + taille,
+                                                        listes.debut(l, true));
+    };
 
     const std::vector<std::size_t> premiere = premiersEquivalents(
         n,
         [&](std::size_t i) -> std::uint64_t {
             if (!comparee(i)) return i;
-            return (cellule[i] * 0x9E3779B97F4A7C15ULL) ^ hachages[premieres[2 * i]] ^
-                   melanger(hachages[premieres[2 * i + 1]]);
+            return (cellule[i] * 0x9E3779B97F4A7C15ULL) ^ hachages[listes.numero[2 * i]] ^
+                   melanger(hachages[listes.numero[2 * i + 1]]);
         },
         [&](std::size_t j, std::size_t i) {
-            return comparee(i) && cellule[j] == cellule[i] &&
-                   memesNomsEnOrdre(triee(2 * j), triee(2 * i)) &&
-                   memesNomsEnOrdre(triee(2 * j + 1), triee(2 * i + 1));
+            return comparee(i) && cellule[j] == cellule[i] && memesNomsTries(2 * j, 2 * i) &&
+                   memesNomsTries(2 * j + 1, 2 * i + 1);
         });
 
-    Absorption resultat;
     resultat.absorbee.assign(n, 0);
     resultat.classe.assign(n, 0);
     std::vector<std::size_t> premieresDesClasses;
@@ -1070,14 +1148,18 @@ Absorption absorptionEnParallele(const std::vector<Reaction*>& reseau,
         }
     }
 
-    // The compared positions keep their sorted lists. All positions of a
-    // reaction are in one class, so that each reaction is changed by one
-    // thread only.
+    // The compared positions keep their sorted lists (a list already in
+    // order is left as it is). All positions of a reaction are in one
+    // class, so that each reaction is changed by one thread only.
     pourTranches(premieresDesClasses.size(), 1024, [&](std::size_t debut, std::size_t fin) {
+        const auto garder = [&](ListeInhibiteurs& liste, std::size_t s) {
+            const ListeInhibiteurs& triee = triees[listes.numero[s]];
+            if (!liste.partage(triee)) liste = triee;
+        };
         const auto garderTriees = [&](std::size_t i) {
             if (!comparee(i)) return;
-            reseau[i]->inhibiteursA = triee(2 * i);
-            reseau[i]->inhibiteursB = triee(2 * i + 1);
+            garder(reseau[i]->inhibiteursA, 2 * i);
+            garder(reseau[i]->inhibiteursB, 2 * i + 1);
         };
         for (std::size_t c = debut; c < fin; ++c) {
             garderTriees(premieresDesClasses[c]);
@@ -1124,10 +1206,8 @@ private:
 class RedacteurReactions {
 public:
     RedacteurReactions(const std::vector<Reaction*>& reseau, const Absorption& absorption,
-                       const EspecesIndex& especes, const EspecesDesPositions& positions,
-                       const EspecesInhibiteurs& especesInhibiteurs)
-        : reseau_(reseau), absorption_(absorption), especes_(especes), positions_(positions),
-          especesInhibiteurs_(especesInhibiteurs) {
+                       const EspecesIndex& especes, const EspecesDesPositions& positions)
+        : reseau_(reseau), absorption_(absorption), especes_(especes), positions_(positions) {
         const std::size_t nombre = especes.taille();
         debutsIds_.resize(nombre + 1);
         debutsInhibiteurs_.resize(nombre + 1);
@@ -1185,9 +1265,12 @@ public:
         Fil& fil = fil_();
         if (fil.marques.size() < especes_.taille()) fil.marques.resize(especes_.taille(), 0);
         const std::uint64_t reaction = ++fil.reaction;
-        for (const ListeInhibiteurs* liste : {&courante.inhibiteursB, &courante.inhibiteursA}) {
-            for (const Inhibiteur& inhibiteur : *liste) {
-                const std::uint32_t k = especesInhibiteurs_.espece(inhibiteur);
+        const EspecesDesListes& listes = absorption_.inhibiteurs;
+        for (const std::size_t s : {2 * i + 1, 2 * i}) {
+            const std::size_t liste = listes.numero[s];
+            const std::uint32_t* especes = listes.debut(liste, absorption_.comparee[i] != 0);
+            for (std::size_t j = 0; j < listes.taille(liste); ++j) {
+                const std::uint32_t k = especes[j];
                 if (fil.marques[k] == reaction) continue;
                 fil.marques[k] = reaction;
                 const std::size_t longueur = debutsInhibiteurs_[k + 1] - debutsInhibiteurs_[k];
@@ -1238,16 +1321,14 @@ private:
     const Absorption& absorption_;
     const EspecesIndex& especes_;
     const EspecesDesPositions& positions_;
-    const EspecesInhibiteurs& especesInhibiteurs_;
     std::string ids_;  // the species ids one after the other
     std::vector<std::size_t> debutsIds_;
     std::string inhibiteurs_;  // the inhibitor modifier line of each species
     std::vector<std::size_t> debutsInhibiteurs_;
 };
 
-// The species list, in byte order of the names.
-std::string texteEspeces(const EspecesIndex& especeToId) {
-    const std::vector<std::size_t> ordre = especeToId.ordre();
+// The species list; `ordre` gives the species in byte order of the names.
+std::string texteEspeces(const EspecesIndex& especeToId, const std::vector<std::size_t>& ordre) {
     std::size_t taille = 32;
     for (std::size_t k : ordre) {
         taille += especeToId.nom(k).size() + especeToId.idDe(k).size() + 60;
@@ -1344,15 +1425,19 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
     EspecesIndex especeToId(compteur);
     const std::vector<std::size_t> premieres = premieresListes(reseau);
     const EspecesDesPositions especesPositions = enregistrerEspecesEnBlocs(reseau, premieres, especeToId);
-    // The species list is made while the absorption goes on.
+    // The rank of each species in byte order of the names, by which the
+    // absorption sorts; the species list is made while the absorption goes on.
+    const std::vector<std::size_t> ordre = especeToId.ordre();
+    std::vector<std::uint32_t> rangs(ordre.size());
+    for (std::size_t r = 0; r < ordre.size(); ++r) rangs[ordre[r]] = static_cast<std::uint32_t>(r);
     const EspecesInhibiteurs especesInhibiteurs(especeToId);
     Absorption absorption;
     std::string especes;
     pourChaque(2, true, [&](std::size_t t) {
         if (t == 0) {
-            absorption = absorptionEnParallele(reseau, premieres, especesPositions, especesInhibiteurs);
+            absorption = absorptionEnParallele(reseau, premieres, especesPositions, especesInhibiteurs, rangs);
         } else {
-            especes = texteEspeces(especeToId);
+            especes = texteEspeces(especeToId, ordre);
         }
     });
     const auto nombre = static_cast<std::size_t>(
@@ -1369,8 +1454,7 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
     for (std::size_t i = 0; i < reseau.size(); ++i) {
         if (!absorption.absorbee[i]) positions.push_back(i);
     }
-    const RedacteurReactions redacteur(reseau, absorption, especeToId, especesPositions,
-                                       especesInhibiteurs);
+    const RedacteurReactions redacteur(reseau, absorption, especeToId, especesPositions);
     const std::size_t blocs = (positions.size() + REACTIONS_PAR_BLOC - 1) / REACTIONS_PAR_BLOC;
     std::vector<Tampon> textes(blocs);
     // The texts written are emptied and made again for later blocks: their
@@ -1414,7 +1498,7 @@ void lecture_xml(const std::vector<Reaction*>& reseau, std::string& especes,
     reactions = texteReactions(reseau, especeToId, ecrites, compteur);
 
     std::cout << "\n";
-    especes = texteEspeces(especeToId);
+    especes = texteEspeces(especeToId, especeToId.ordre());
     std::cout << "Nombre de reactions ecrites: " << ecrites.size() << std::endl;
 }
 
