@@ -233,6 +233,7 @@ bool memesNomsEnOrdre(const ListeInhibiteurs& a, const ListeInhibiteurs& b) {
 // that the absorption sorted, in sorted order too.
 struct EspecesDesListes {
     std::vector<std::uint32_t> numero;  // per slot, its distinct list
+    std::vector<std::size_t> slots;     // per distinct list, its first slot
     std::vector<std::size_t> debuts;    // per distinct list, one more at the end
     std::vector<std::uint32_t> especes;
     std::vector<std::vector<std::uint32_t>> triees;  // empty when the sort moved nothing
@@ -366,6 +367,30 @@ std::vector<std::size_t> premieresListes(std::size_t nombre, Liste liste) {
 std::vector<std::size_t> premieresListes(const std::vector<Reaction*>& reseau) {
     return premieresListes(2 * reseau.size(),
                            [&](std::size_t s) -> const ListeInhibiteurs& { return listeDe(reseau, s); });
+}
+
+// The distinct lists of a network numbered in slot order, from the
+// premieres of premieresListes(reseau), with room for their species.
+EspecesDesListes numeroterListes(const std::vector<Reaction*>& reseau,
+                                 const std::vector<std::size_t>& premieres) {
+    EspecesDesListes listes;
+    listes.numero.resize(premieres.size());
+    for (std::size_t s = 0; s < premieres.size(); ++s) {
+        if (premieres[s] == s) {
+            listes.numero[s] = static_cast<std::uint32_t>(listes.slots.size());
+            listes.slots.push_back(s);
+        } else {
+            listes.numero[s] = listes.numero[premieres[s]];
+        }
+    }
+    const std::size_t nombre = listes.slots.size();
+    listes.debuts.assign(nombre + 1, 0);
+    for (std::size_t k = 0; k < nombre; ++k) {
+        listes.debuts[k + 1] = listes.debuts[k] + listeDe(reseau, listes.slots[k]).size();
+    }
+    listes.especes.resize(listes.debuts[nombre]);
+    listes.triees.resize(nombre);
+    return listes;
 }
 
 void ajouterModificateur(std::string& texte, const std::string& id, const char* sbo) {
@@ -781,7 +806,7 @@ private:
 // each position come out of the registration.
 EspecesDesPositions enregistrerEspecesEnBlocs(const std::vector<Reaction*>& reseau,
                                               const std::vector<std::size_t>& premieres,
-                                              EspecesIndex& especes) {
+                                              EspecesIndex& especes, EspecesDesListes& listes) {
     const std::size_t n = reseau.size();
     const std::size_t tranche = std::max<std::size_t>(1024, (n + 63) / 64);
     const std::size_t blocs = (n + tranche - 1) / tranche;
@@ -814,14 +839,14 @@ EspecesDesPositions enregistrerEspecesEnBlocs(const std::vector<Reaction*>& rese
         const auto ajouter = [&](const std::string& nom) { return vus.ajouter(nom); };
         // The lists share their inhibitor records: a record met before in
         // the block has its name there already.
-        std::vector<const Inhibiteur*> recents(std::size_t{1} << 15, nullptr);
+        std::vector<std::pair<const Inhibiteur*, std::uint32_t>> recents(std::size_t{1} << 15,
+                                                                          {nullptr, 0});
         const auto ajouterInhibiteur = [&](const Inhibiteur& inhibiteur) {
-            const Inhibiteur*& recent =
+            auto& recent =
                 recents[static_cast<std::size_t>(melanger(reinterpret_cast<std::uintptr_t>(&inhibiteur))) &
                         (recents.size() - 1)];
-            if (recent == &inhibiteur) return;
-            recent = &inhibiteur;
-            ajouter(inhibiteur.nom);
+            if (recent.first != &inhibiteur) recent = {&inhibiteur, ajouter(inhibiteur.nom)};
+            return recent.second;
         };
         for (std::size_t i = k * tranche; i < finBloc(k); ++i) {
             const Reaction& reaction = *reseau[i];
@@ -832,7 +857,11 @@ EspecesDesPositions enregistrerEspecesEnBlocs(const std::vector<Reaction*>& rese
             for (const std::string& nom : reaction.produits) *especesNoms++ = ajouter(nom);
             for (const std::size_t s : {2 * i, 2 * i + 1}) {
                 if (premieres[s] != s) continue;
-                for (const Inhibiteur& inhibiteur : listeDe(reseau, s)) ajouterInhibiteur(inhibiteur);
+                // The places of the list's names, made species below.
+                std::uint32_t* especesListe = &listes.especes[listes.debuts[listes.numero[s]]];
+                for (const Inhibiteur& inhibiteur : listeDe(reseau, s)) {
+                    *especesListe++ = ajouterInhibiteur(inhibiteur);
+                }
             }
         }
         noms[k] = std::move(vus).liste();
@@ -918,47 +947,17 @@ EspecesDesPositions enregistrerEspecesEnBlocs(const std::vector<Reaction*>& rese
         for (std::size_t o = debutsBlocs[k]; o < debutsBlocs[k + 1]; ++o) {
             resultat.especes[o] = globales[k][resultat.especes[o]];
         }
+        // The same for the names of the lists that first appear in the block.
+        for (std::size_t slot = 2 * k * tranche; slot < 2 * finBloc(k); ++slot) {
+            if (premieres[slot] != slot) continue;
+            const std::size_t liste = listes.numero[slot];
+            for (std::size_t o = listes.debuts[liste]; o < listes.debuts[liste + 1]; ++o) {
+                listes.especes[o] = globales[k][listes.especes[o]];
+            }
+        }
     });
     return resultat;
 }
-
-// The species of inhibitor records: a record's name is looked up once per
-// thread, then the record is found by its address. The records must not
-// change while the object lives.
-class EspecesInhibiteurs {
-public:
-    explicit EspecesInhibiteurs(const EspecesIndex& especes) : especes_(especes), marque_(++marques_) {}
-
-    std::uint32_t espece(const Inhibiteur& inhibiteur) const {
-        std::vector<Entree>& cache = cache_();
-        Entree& entree = cache[static_cast<std::size_t>(melanger(reinterpret_cast<std::uintptr_t>(&inhibiteur))) &
-                               (cache.size() - 1)];
-        if (entree.inhibiteur != &inhibiteur || entree.marque != marque_) {
-            entree = {&inhibiteur, marque_, static_cast<std::uint32_t>(especes_.indice(inhibiteur.nom))};
-        }
-        return entree.espece;
-    }
-
-private:
-    // Per thread, shared by the objects one after the other: each entry
-    // tells the object that made it, as a record's address may be another
-    // record's for a later object.
-    struct Entree {
-        const Inhibiteur* inhibiteur = nullptr;
-        std::uint64_t marque = 0;
-        std::uint32_t espece = 0;
-    };
-    static std::vector<Entree>& cache_() {
-        thread_local std::vector<Entree> cache(std::size_t{1} << 14);
-        return cache;
-    }
-
-    const EspecesIndex& especes_;
-    const std::uint64_t marque_;
-    static std::atomic<std::uint64_t> marques_;
-};
-
-std::atomic<std::uint64_t> EspecesInhibiteurs::marques_{0};
 
 // Hash of the species of the substrates and of the products, each side as a
 // multiset (a sum, which the order of the names does not change), and of the
@@ -1039,19 +1038,18 @@ ListeInhibiteurs trierParRang(const ListeInhibiteurs& liste, const std::uint32_t
 }
 
 // calculerAbsorption with the work spread over several threads; the
-// premieres are those of premieresListes(reseau). The same classes come out
-// and the same lists are sorted: the positions are grouped into cells of the
+// species of the lists are those that enregistrerEspecesEnBlocs gives. The
+// same classes come out and the same lists are sorted: the positions are grouped into cells of the
 // same metabolites and list lengths; the positions of cells of two or more
 // are compared, so that each list that one of them holds is sorted, once;
 // the classes are the compared positions of a cell with the same sorted
 // names. The names are compared by their species, from `positions` and
-// `especesInhibiteurs`, and sorted by the rank of the species in byte
-// order of the names (`rangs`). The species of every list's inhibitors
-// come out with the absorption, for the writing of the reactions.
+// `especesListes`, and sorted by the rank of the species in byte order of
+// the names (`rangs`). The species of the lists come out with the
+// absorption, for the writing of the reactions.
 Absorption absorptionEnParallele(const std::vector<Reaction*>& reseau,
-                                 const std::vector<std::size_t>& premieres,
                                  const EspecesDesPositions& positions,
-                                 const EspecesInhibiteurs& especesInhibiteurs,
+                                 EspecesDesListes especesListes,
                                  const std::vector<std::uint32_t>& rangs) {
     const std::size_t n = reseau.size();
     const std::vector<std::size_t> cellule = premiersEquivalents(
@@ -1071,26 +1069,9 @@ Absorption absorptionEnParallele(const std::vector<Reaction*>& reseau,
     for (std::size_t i = 0; i < n; ++i) resultat.comparee[i] = effectifs[cellule[i]] >= 2;
     const auto comparee = [&](std::size_t i) { return resultat.comparee[i] != 0; };
 
-    // The distinct lists, numbered in slot order, with the species of their
-    // inhibitors in list order.
+    resultat.inhibiteurs = std::move(especesListes);
     EspecesDesListes& listes = resultat.inhibiteurs;
-    listes.numero.resize(2 * n);
-    std::vector<std::size_t> slots;  // the first slot of each distinct list
-    for (std::size_t s = 0; s < 2 * n; ++s) {
-        if (premieres[s] == s) {
-            listes.numero[s] = static_cast<std::uint32_t>(slots.size());
-            slots.push_back(s);
-        } else {
-            listes.numero[s] = listes.numero[premieres[s]];
-        }
-    }
-    const std::size_t nombre = slots.size();
-    listes.debuts.assign(nombre + 1, 0);
-    for (std::size_t k = 0; k < nombre; ++k) {
-        listes.debuts[k + 1] = listes.debuts[k] + listeDe(reseau, slots[k]).size();
-    }
-    listes.especes.resize(listes.debuts[nombre]);
-    listes.triees.resize(nombre);
+    const std::size_t nombre = listes.slots.size();
 
     // Each list that a compared position holds is sorted once, with the
     // hash of its sorted names. Inhibitors of the same name stay in their
@@ -1105,11 +1086,9 @@ Absorption absorptionEnParallele(const std::vector<Reaction*>& reseau,
     std::vector<std::uint64_t> hachages(nombre, 0);
     pourTranches(nombre, 64, [&](std::size_t debut, std::size_t fin) {
         for (std::size_t k = debut; k < fin; ++k) {
-            const ListeInhibiteurs& liste = listeDe(reseau, slots[k]);
-            std::uint32_t* especes = &listes.especes[listes.debuts[k]];
-            for (std::size_t j = 0; j < liste.size(); ++j) especes[j] = especesInhibiteurs.espece(liste[j]);
             if (!aTrier[k]) continue;
-            triees[k] = trierParRang(liste, especes, rangs, listes.triees[k]);
+            const ListeInhibiteurs& liste = listeDe(reseau, listes.slots[k]);
+            triees[k] = trierParRang(liste, &listes.especes[listes.debuts[k]], rangs, listes.triees[k]);
             hachages[k] = hacherEspeces(listes.debut(k, true), liste.size());
         }
     });
@@ -1424,18 +1403,19 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
     int compteur = 0;
     EspecesIndex especeToId(compteur);
     const std::vector<std::size_t> premieres = premieresListes(reseau);
-    const EspecesDesPositions especesPositions = enregistrerEspecesEnBlocs(reseau, premieres, especeToId);
+    EspecesDesListes especesListes = numeroterListes(reseau, premieres);
+    const EspecesDesPositions especesPositions =
+        enregistrerEspecesEnBlocs(reseau, premieres, especeToId, especesListes);
     // The rank of each species in byte order of the names, by which the
     // absorption sorts; the species list is made while the absorption goes on.
     const std::vector<std::size_t> ordre = especeToId.ordre();
     std::vector<std::uint32_t> rangs(ordre.size());
     for (std::size_t r = 0; r < ordre.size(); ++r) rangs[ordre[r]] = static_cast<std::uint32_t>(r);
-    const EspecesInhibiteurs especesInhibiteurs(especeToId);
     Absorption absorption;
     std::string especes;
     pourChaque(2, true, [&](std::size_t t) {
         if (t == 0) {
-            absorption = absorptionEnParallele(reseau, premieres, especesPositions, especesInhibiteurs, rangs);
+            absorption = absorptionEnParallele(reseau, especesPositions, std::move(especesListes), rangs);
         } else {
             especes = texteEspeces(especeToId, ordre);
         }
