@@ -239,6 +239,8 @@ struct EspecesDesListes {
     std::vector<std::vector<std::uint32_t>> triees;  // empty when the sort moved nothing
 
     std::size_t taille(std::size_t k) const { return debuts[k + 1] - debuts[k]; }
+    // Whether the list of slot s first appears there.
+    bool premiere(std::size_t s) const { return slots[numero[s]] == s; }
     const std::uint32_t* debut(std::size_t k, bool triee) const {
         return triee && !triees[k].empty() ? triees[k].data() : especes.data() + debuts[k];
     }
@@ -352,44 +354,41 @@ const ListeInhibiteurs& listeDe(const std::vector<Reaction*>& reseau, std::size_
     return s % 2 == 0 ? reaction->inhibiteursA : reaction->inhibiteursB;
 }
 
-// For each s < nombre, the first slot whose list liste(s) shares its
-// elements with that of s (all empty lists are one list).
-template <class Liste>
-std::vector<std::size_t> premieresListes(std::size_t nombre, Liste liste) {
-    return premiersEquivalents(
-        nombre,
-        [&](std::size_t s) {
-            return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(liste(s).identite()));
-        },
-        [&](std::size_t a, std::size_t b) { return liste(a).identite() == liste(b).identite(); });
-}
+// The distinct lists of a network (lists that share their elements are one
+// list, and so are all empty lists), numbered in the order of the slot where
+// each first appears, with room for their species. The identity and length
+// of each slot's list are read once: the reactions lie far apart in memory.
+EspecesDesListes numeroterListes(const std::vector<Reaction*>& reseau) {
+    const std::size_t n = reseau.size();
+    std::vector<const void*> identites(2 * n);
+    std::vector<std::size_t> tailles(2 * n);
+    pourTranches(n, 8192, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t i = debut; i < fin; ++i) {
+            const Reaction& reaction = *reseau[i];
+            identites[2 * i] = reaction.inhibiteursA.identite();
+            identites[2 * i + 1] = reaction.inhibiteursB.identite();
+            tailles[2 * i] = reaction.inhibiteursA.size();
+            tailles[2 * i + 1] = reaction.inhibiteursB.size();
+        }
+    });
+    const std::vector<std::size_t> premieres = premiersEquivalents(
+        2 * n, [&](std::size_t s) { return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(identites[s])); },
+        [&](std::size_t a, std::size_t b) { return identites[a] == identites[b]; });
 
-std::vector<std::size_t> premieresListes(const std::vector<Reaction*>& reseau) {
-    return premieresListes(2 * reseau.size(),
-                           [&](std::size_t s) -> const ListeInhibiteurs& { return listeDe(reseau, s); });
-}
-
-// The distinct lists of a network numbered in slot order, from the
-// premieres of premieresListes(reseau), with room for their species.
-EspecesDesListes numeroterListes(const std::vector<Reaction*>& reseau,
-                                 const std::vector<std::size_t>& premieres) {
     EspecesDesListes listes;
-    listes.numero.resize(premieres.size());
-    for (std::size_t s = 0; s < premieres.size(); ++s) {
+    listes.numero.resize(2 * n);
+    listes.debuts.push_back(0);
+    for (std::size_t s = 0; s < 2 * n; ++s) {
         if (premieres[s] == s) {
             listes.numero[s] = static_cast<std::uint32_t>(listes.slots.size());
             listes.slots.push_back(s);
+            listes.debuts.push_back(listes.debuts.back() + tailles[s]);
         } else {
             listes.numero[s] = listes.numero[premieres[s]];
         }
     }
-    const std::size_t nombre = listes.slots.size();
-    listes.debuts.assign(nombre + 1, 0);
-    for (std::size_t k = 0; k < nombre; ++k) {
-        listes.debuts[k + 1] = listes.debuts[k] + listeDe(reseau, listes.slots[k]).size();
-    }
-    listes.especes.resize(listes.debuts[nombre]);
-    listes.triees.resize(nombre);
+    listes.especes.resize(listes.debuts.back());
+    listes.triees.resize(listes.slots.size());
     return listes;
 }
 
@@ -801,11 +800,11 @@ private:
 // enregistrerEspeces with the work spread over several threads: each block of
 // reactions lists its names in the order in which they first appear in it
 // (a list's names where the list first appears in the network, as
-// premieresListes gives it), and the blocks' lists are registered in block
+// numeroterListes gives it), and the blocks' lists are registered in block
 // order. Each name is hashed once for its block; the species of the names of
-// each position come out of the registration.
+// each position, and those of the names of each list, come out of the
+// registration.
 EspecesDesPositions enregistrerEspecesEnBlocs(const std::vector<Reaction*>& reseau,
-                                              const std::vector<std::size_t>& premieres,
                                               EspecesIndex& especes, EspecesDesListes& listes) {
     const std::size_t n = reseau.size();
     const std::size_t tranche = std::max<std::size_t>(1024, (n + 63) / 64);
@@ -856,7 +855,7 @@ EspecesDesPositions enregistrerEspecesEnBlocs(const std::vector<Reaction*>& rese
             for (const std::string& nom : reaction.substrats) *especesNoms++ = ajouter(nom);
             for (const std::string& nom : reaction.produits) *especesNoms++ = ajouter(nom);
             for (const std::size_t s : {2 * i, 2 * i + 1}) {
-                if (premieres[s] != s) continue;
+                if (!listes.premiere(s)) continue;
                 // The places of the list's names, made species below.
                 std::uint32_t* especesListe = &listes.especes[listes.debuts[listes.numero[s]]];
                 for (const Inhibiteur& inhibiteur : listeDe(reseau, s)) {
@@ -949,7 +948,7 @@ EspecesDesPositions enregistrerEspecesEnBlocs(const std::vector<Reaction*>& rese
         }
         // The same for the names of the lists that first appear in the block.
         for (std::size_t slot = 2 * k * tranche; slot < 2 * finBloc(k); ++slot) {
-            if (premieres[slot] != slot) continue;
+            if (!listes.premiere(slot)) continue;
             const std::size_t liste = listes.numero[slot];
             for (std::size_t o = listes.debuts[liste]; o < listes.debuts[liste + 1]; ++o) {
                 listes.especes[o] = globales[k][listes.especes[o]];
@@ -1402,10 +1401,9 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
     Ouverture ouverture(fichier);
     int compteur = 0;
     EspecesIndex especeToId(compteur);
-    const std::vector<std::size_t> premieres = premieresListes(reseau);
-    EspecesDesListes especesListes = numeroterListes(reseau, premieres);
+    EspecesDesListes especesListes = numeroterListes(reseau);
     const EspecesDesPositions especesPositions =
-        enregistrerEspecesEnBlocs(reseau, premieres, especeToId, especesListes);
+        enregistrerEspecesEnBlocs(reseau, especeToId, especesListes);
     // The rank of each species in byte order of the names, by which the
     // absorption sorts; the species list is made while the absorption goes on.
     const std::vector<std::size_t> ordre = especeToId.ordre();
