@@ -251,9 +251,13 @@ struct Absorption {
     std::vector<std::size_t> classe;                 // per position, the index of its class
     std::vector<std::vector<std::size_t>> absorbees;  // per class, the absorbed positions
     // Filled by absorptionEnParallele only: per position, whether its lists
-    // were compared (and thus sorted), and the species of the lists.
+    // were compared (and thus sorted); the species of the lists; per class,
+    // its first position; per distinct list held by a compared position, its
+    // sorted form.
     std::vector<char> comparee;
     EspecesDesListes inhibiteurs;
+    std::vector<std::size_t> premieres;
+    std::vector<ListeInhibiteurs> triees;
 };
 
 Absorption calculerAbsorption(const std::vector<Reaction*>& reseau) {
@@ -1113,38 +1117,43 @@ Absorption absorptionEnParallele(const std::vector<Reaction*>& reseau,
 
     resultat.absorbee.assign(n, 0);
     resultat.classe.assign(n, 0);
-    std::vector<std::size_t> premieresDesClasses;
     for (std::size_t i = 0; i < n; ++i) {
         if (premiere[i] == i) {
             resultat.classe[i] = resultat.absorbees.size();
             resultat.absorbees.emplace_back();
-            premieresDesClasses.push_back(i);
+            resultat.premieres.push_back(i);
         } else {
             resultat.absorbee[i] = 1;
             resultat.classe[i] = resultat.classe[premiere[i]];
             resultat.absorbees[resultat.classe[i]].push_back(i);
         }
     }
+    resultat.triees = std::move(triees);
+    return resultat;
+}
 
-    // The compared positions keep their sorted lists (a list already in
-    // order is left as it is). All positions of a reaction are in one
-    // class, so that each reaction is changed by one thread only.
-    pourTranches(premieresDesClasses.size(), 1024, [&](std::size_t debut, std::size_t fin) {
+// The compared positions of absorptionEnParallele take their sorted lists (a
+// list already in order is left as it is). All positions of a reaction are
+// in one class, so that each reaction is changed by one thread only. Only
+// the inhibitor lists of the reactions change: the reaction elements, made
+// from the species of the lists, may be written meanwhile.
+void garderListesTriees(const std::vector<Reaction*>& reseau, const Absorption& absorption) {
+    const EspecesDesListes& listes = absorption.inhibiteurs;
+    pourTranches(absorption.premieres.size(), 1024, [&](std::size_t debut, std::size_t fin) {
         const auto garder = [&](ListeInhibiteurs& liste, std::size_t s) {
-            const ListeInhibiteurs& triee = triees[listes.numero[s]];
+            const ListeInhibiteurs& triee = absorption.triees[listes.numero[s]];
             if (!liste.partage(triee)) liste = triee;
         };
         const auto garderTriees = [&](std::size_t i) {
-            if (!comparee(i)) return;
+            if (!absorption.comparee[i]) return;
             garder(reseau[i]->inhibiteursA, 2 * i);
             garder(reseau[i]->inhibiteursB, 2 * i + 1);
         };
         for (std::size_t c = debut; c < fin; ++c) {
-            garderTriees(premieresDesClasses[c]);
-            for (std::size_t i : resultat.absorbees[c]) garderTriees(i);
+            garderTriees(absorption.premieres[c]);
+            for (std::size_t i : absorption.absorbees[c]) garderTriees(i);
         }
     });
-    return resultat;
 }
 
 // A text that grows without filling the room it makes.
@@ -1205,12 +1214,14 @@ public:
     void ecrire(Tampon& texte, std::size_t i, int numero) const {
         const Reaction& courante = *reseau_[i];
         const std::vector<std::size_t>& absorbees = absorption_.absorbees[absorption_.classe[i]];
+        const EspecesDesListes& listes = absorption_.inhibiteurs;
+        const std::size_t listeA = listes.numero[2 * i], listeB = listes.numero[2 * i + 1];
         // The text is made in place, in room made first for the longest
-        // element the reaction can have.
+        // element the reaction can have. The reaction's inhibitor lists are
+        // not read: they may be taking their sorted form meanwhile.
         const std::size_t borne =
             256 + 128 * (courante.substrats.size() + courante.produits.size()) +
-            128 * (1 + absorbees.size()) +
-            (courante.inhibiteursA.size() + courante.inhibiteursB.size()) * LIGNE_MAX;
+            128 * (1 + absorbees.size()) + (listes.taille(listeA) + listes.taille(listeB)) * LIGNE_MAX;
         char* p = texte.place(borne);
 
         p = copier(p, "<reaction id=\"re");
@@ -1243,9 +1254,7 @@ public:
         Fil& fil = fil_();
         if (fil.marques.size() < especes_.taille()) fil.marques.resize(especes_.taille(), 0);
         const std::uint64_t reaction = ++fil.reaction;
-        const EspecesDesListes& listes = absorption_.inhibiteurs;
-        for (const std::size_t s : {2 * i + 1, 2 * i}) {
-            const std::size_t liste = listes.numero[s];
+        for (const std::size_t liste : {listeB, listeA}) {
             const std::uint32_t* especes = listes.debut(liste, absorption_.comparee[i] != 0);
             for (std::size_t j = 0; j < listes.taille(liste); ++j) {
                 const std::uint32_t k = especes[j];
@@ -1439,32 +1448,45 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
     // memory is reused instead of new pages being touched.
     std::mutex verrouLibres;
     std::vector<Tampon> libres;
-    return ecrireFichier(ouverture.attendre(), fichier, [&](std::ofstream& sortie) {
-        sortie << entete << compartiments << especes << "<listOfReactions>\n";
-        traiterEnOrdre(
-            blocs,
-            [&](std::size_t k) {
-                {
-                    std::lock_guard<std::mutex> garde(verrouLibres);
-                    if (!libres.empty()) {
-                        textes[k] = std::move(libres.back());
-                        libres.pop_back();
+    const auto ecrireDocument = [&] {
+        return ecrireFichier(ouverture.attendre(), fichier, [&](std::ofstream& sortie) {
+            sortie << entete << compartiments << especes << "<listOfReactions>\n";
+            traiterEnOrdre(
+                blocs,
+                [&](std::size_t k) {
+                    {
+                        std::lock_guard<std::mutex> garde(verrouLibres);
+                        if (!libres.empty()) {
+                            textes[k] = std::move(libres.back());
+                            libres.pop_back();
+                        }
                     }
-                }
-                const std::size_t debut = k * REACTIONS_PAR_BLOC;
-                const std::size_t fin = std::min(positions.size(), debut + REACTIONS_PAR_BLOC);
-                for (std::size_t j = debut; j < fin; ++j) {
-                    redacteur.ecrire(textes[k], positions[j], compteur + static_cast<int>(j) + 1);
-                }
-            },
-            [&](std::size_t k) {
-                sortie.write(textes[k].data(), static_cast<std::streamsize>(textes[k].size()));
-                textes[k].vider();
-                std::lock_guard<std::mutex> garde(verrouLibres);
-                libres.push_back(std::move(textes[k]));
-            });
-        sortie << "</listOfReactions>\n</model>\n</sbml>\n";
+                    const std::size_t debut = k * REACTIONS_PAR_BLOC;
+                    const std::size_t fin = std::min(positions.size(), debut + REACTIONS_PAR_BLOC);
+                    for (std::size_t j = debut; j < fin; ++j) {
+                        redacteur.ecrire(textes[k], positions[j], compteur + static_cast<int>(j) + 1);
+                    }
+                },
+                [&](std::size_t k) {
+                    sortie.write(textes[k].data(), static_cast<std::streamsize>(textes[k].size()));
+                    textes[k].vider();
+                    std::lock_guard<std::mutex> garde(verrouLibres);
+                    libres.push_back(std::move(textes[k]));
+                });
+            sortie << "</listOfReactions>\n</model>\n</sbml>\n";
+        });
+    };
+    // The compared reactions take their sorted lists while the document is
+    // written: writing it does not read them.
+    bool ecrit = false;
+    pourChaque(2, true, [&](std::size_t t) {
+        if (t == 0) {
+            ecrit = ecrireDocument();
+        } else {
+            garderListesTriees(reseau, absorption);
+        }
     });
+    return ecrit;
 }
 
 void lecture_xml(const std::vector<Reaction*>& reseau, std::string& especes,
