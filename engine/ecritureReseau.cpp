@@ -1399,6 +1399,39 @@ private:
 // the document of a large network is never held whole.
 constexpr std::size_t REACTIONS_PAR_BLOC = 2048;
 
+// Writes to `sortie` the texts that remplir(texte, k) appends to an empty
+// text for the blocks k = 0 .. blocs - 1: the blocks are made side by side
+// by several threads and written in order. The texts written are emptied and
+// made again for later blocks: their memory is reused instead of new pages
+// being touched.
+template <class Remplir>
+void ecrireEnBlocs(std::ofstream& sortie, std::size_t blocs, Remplir remplir) {
+    std::vector<Tampon> textes(blocs);
+    std::mutex verrouLibres;
+    std::vector<Tampon> libres;
+    traiterEnOrdre(
+        blocs,
+        [&](std::size_t k) {
+            {
+                std::lock_guard<std::mutex> garde(verrouLibres);
+                if (!libres.empty()) {
+                    textes[k] = std::move(libres.back());
+                    libres.pop_back();
+                }
+            }
+            remplir(textes[k], k);
+        },
+        [&](std::size_t k) {
+            sortie.write(textes[k].data(), static_cast<std::streamsize>(textes[k].size()));
+            textes[k].vider();
+            std::lock_guard<std::mutex> garde(verrouLibres);
+            libres.push_back(std::move(textes[k]));
+        });
+}
+
+// The Metatool lines are made and written in blocks of this many reactions.
+constexpr std::size_t LIGNES_PAR_BLOC = 8192;
+
 }  // namespace
 
 bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
@@ -1443,36 +1476,16 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
     }
     const RedacteurReactions redacteur(reseau, absorption, especeToId, especesPositions);
     const std::size_t blocs = (positions.size() + REACTIONS_PAR_BLOC - 1) / REACTIONS_PAR_BLOC;
-    std::vector<Tampon> textes(blocs);
-    // The texts written are emptied and made again for later blocks: their
-    // memory is reused instead of new pages being touched.
-    std::mutex verrouLibres;
-    std::vector<Tampon> libres;
     const auto ecrireDocument = [&] {
         return ecrireFichier(ouverture.attendre(), fichier, [&](std::ofstream& sortie) {
             sortie << entete << compartiments << especes << "<listOfReactions>\n";
-            traiterEnOrdre(
-                blocs,
-                [&](std::size_t k) {
-                    {
-                        std::lock_guard<std::mutex> garde(verrouLibres);
-                        if (!libres.empty()) {
-                            textes[k] = std::move(libres.back());
-                            libres.pop_back();
-                        }
-                    }
-                    const std::size_t debut = k * REACTIONS_PAR_BLOC;
-                    const std::size_t fin = std::min(positions.size(), debut + REACTIONS_PAR_BLOC);
-                    for (std::size_t j = debut; j < fin; ++j) {
-                        redacteur.ecrire(textes[k], positions[j], compteur + static_cast<int>(j) + 1);
-                    }
-                },
-                [&](std::size_t k) {
-                    sortie.write(textes[k].data(), static_cast<std::streamsize>(textes[k].size()));
-                    textes[k].vider();
-                    std::lock_guard<std::mutex> garde(verrouLibres);
-                    libres.push_back(std::move(textes[k]));
-                });
+            ecrireEnBlocs(sortie, blocs, [&](Tampon& texte, std::size_t k) {
+                const std::size_t debut = k * REACTIONS_PAR_BLOC;
+                const std::size_t fin = std::min(positions.size(), debut + REACTIONS_PAR_BLOC);
+                for (std::size_t j = debut; j < fin; ++j) {
+                    redacteur.ecrire(texte, positions[j], compteur + static_cast<int>(j) + 1);
+                }
+            });
             sortie << "</listOfReactions>\n</model>\n</sbml>\n";
         });
     };
@@ -1542,23 +1555,40 @@ bool ecritureReseau_mto(std::vector<Reaction*> reseau, std::string fichier) {
     std::ofstream sortie(fichier, std::ios::out | std::ios::trunc);
     if (!sortie.is_open()) throw ArretExecution("Impossible d'ouvrir " + fichier + "\n");
 
-    std::string ligne;
-    const auto ajouterNoms = [&ligne](const std::vector<std::string>& noms) {
-        for (std::size_t k = 0; k < noms.size(); ++k) {
-            if (k > 0) ligne += " + ";
-            ligne += noms[k];
-        }
+    // The lines are made by several threads, a block of reactions each, and
+    // go to the file in order.
+    const auto copier = [](char* p, const std::string& texte) {
+        std::memcpy(p, texte.data(), texte.size());
+        return p + texte.size();
     };
-    for (const Reaction* reaction : reseau) {
-        ligne.clear();
-        ligne += reaction->numeroEC;
-        ligne += " : ";
-        ajouterNoms(reaction->substrats);
-        ligne += reaction->reversible ? " = " : " => ";
-        ajouterNoms(reaction->produits);
-        ligne += '\n';
-        sortie << ligne;
-    }
+    const auto ajouterNoms = [&copier](char* p, const std::vector<std::string>& noms) {
+        for (std::size_t k = 0; k < noms.size(); ++k) {
+            if (k > 0) p = std::copy_n(" + ", 3, p);
+            p = copier(p, noms[k]);
+        }
+        return p;
+    };
+    const auto longueurNoms = [](const std::vector<std::string>& noms) {
+        std::size_t longueur = 3 * noms.size();
+        for (const std::string& nom : noms) longueur += nom.size();
+        return longueur;
+    };
+    const std::size_t blocs = (reseau.size() + LIGNES_PAR_BLOC - 1) / LIGNES_PAR_BLOC;
+    ecrireEnBlocs(sortie, blocs, [&](Tampon& texte, std::size_t k) {
+        const std::size_t fin = std::min(reseau.size(), (k + 1) * LIGNES_PAR_BLOC);
+        for (std::size_t i = k * LIGNES_PAR_BLOC; i < fin; ++i) {
+            const Reaction& reaction = *reseau[i];
+            char* p = texte.place(reaction.numeroEC.size() + longueurNoms(reaction.substrats) +
+                                  longueurNoms(reaction.produits) + 8);
+            p = copier(p, reaction.numeroEC);
+            p = std::copy_n(" : ", 3, p);
+            p = ajouterNoms(p, reaction.substrats);
+            p = reaction.reversible ? std::copy_n(" = ", 3, p) : std::copy_n(" => ", 4, p);
+            p = ajouterNoms(p, reaction.produits);
+            *p++ = '\n';
+            texte.finir(p);
+        }
+    });
     sortie.flush();
     sortie.close();
     if (sortie.fail()) {
