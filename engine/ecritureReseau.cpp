@@ -760,6 +760,9 @@ void enregistrerEspeces(const std::vector<Reaction*>& reseau, EspecesIndex& espe
 struct EspecesDesPositions {
     std::vector<std::size_t> debuts;  // one more than the positions
     std::vector<std::uint32_t> especes;
+    std::vector<std::uint32_t> substrats;  // per position, the number of its substrates
+
+    std::size_t produits(std::size_t i) const { return debuts[i + 1] - debuts[i] - 1 - substrats[i]; }
 };
 
 // The distinct names of a block of reactions in the order in which they
@@ -819,11 +822,13 @@ EspecesDesPositions enregistrerEspecesEnBlocs(const std::vector<Reaction*>& rese
     // the blocks before it.
     EspecesDesPositions resultat;
     resultat.debuts.resize(n + 1);
+    resultat.substrats.resize(n);
     std::vector<std::size_t> debutsBlocs(blocs + 1, 0);
     pourTranches(blocs, 1, [&](std::size_t k, std::size_t) {
         std::size_t total = 0;
         for (std::size_t i = k * tranche; i < finBloc(k); ++i) {
             resultat.debuts[i] = total;
+            resultat.substrats[i] = static_cast<std::uint32_t>(reseau[i]->substrats.size());
             total += 1 + reseau[i]->substrats.size() + reseau[i]->produits.size();
         }
         debutsBlocs[k + 1] = total;
@@ -962,21 +967,22 @@ EspecesDesPositions enregistrerEspecesEnBlocs(const std::vector<Reaction*>& rese
     return resultat;
 }
 
-// Hash of the species of the substrates and of the products, each side as a
-// multiset (a sum, which the order of the names does not change), and of the
-// lengths of the two inhibitor lists; `especes` are the species of the
-// position's names (EspecesDesPositions).
-std::uint64_t hacherCellule(const Reaction& reaction, const std::uint32_t* especes) {
+// Hash of the species of the substrates and of the products of position i,
+// each side as a multiset (a sum, which the order of the names does not
+// change), and of the lengths of its two inhibitor lists.
+std::uint64_t hacherCellule(const EspecesDesPositions& positions, const EspecesDesListes& listes,
+                            std::size_t i) {
+    const std::uint32_t* especes = &positions.especes[positions.debuts[i]];
     const auto cote = [&especes](std::size_t nombre) {
         std::uint64_t somme = nombre;
         for (std::size_t k = 0; k < nombre; ++k) somme += melanger(*especes++ + std::uint64_t{1});
         return somme;
     };
     ++especes;  // the enzyme
-    std::uint64_t h = melanger(cote(reaction.substrats.size()));
-    h = melanger(h * 0x9E3779B97F4A7C15ULL + cote(reaction.produits.size()));
-    return melanger(h ^ (reaction.inhibiteursA.size() * 0xff51afd7ed558ccdULL) ^
-                    (reaction.inhibiteursB.size() << 32));
+    std::uint64_t h = melanger(cote(positions.substrats[i]));
+    h = melanger(h * 0x9E3779B97F4A7C15ULL + cote(positions.produits(i)));
+    return melanger(h ^ (listes.taille(listes.numero[2 * i]) * 0xff51afd7ed558ccdULL) ^
+                    (listes.taille(listes.numero[2 * i + 1]) << 32));
 }
 
 // The same species as a multiset in both arrays of `nombre`.
@@ -988,13 +994,15 @@ bool memesEspeces(const std::uint32_t* a, const std::uint32_t* b, std::size_t no
     return x == y;
 }
 
-// Same substrate names and same product names, each side as a multiset, as
-// Reaction::memeReaction tells, from the species of the positions' names.
-bool memesMetabolites(const Reaction& a, const std::uint32_t* especesA, const Reaction& b,
-                      const std::uint32_t* especesB) {
-    const std::size_t substrats = a.substrats.size();
-    const std::size_t produits = a.produits.size();
-    return substrats == b.substrats.size() && produits == b.produits.size() &&
+// Same substrate names and same product names at positions a and b, each
+// side as a multiset, as Reaction::memeReaction tells, from the species of
+// the positions' names.
+bool memesMetabolites(const EspecesDesPositions& positions, std::size_t a, std::size_t b) {
+    const std::size_t substrats = positions.substrats[a];
+    const std::size_t produits = positions.produits(a);
+    const std::uint32_t* especesA = &positions.especes[positions.debuts[a]];
+    const std::uint32_t* especesB = &positions.especes[positions.debuts[b]];
+    return substrats == positions.substrats[b] && produits == positions.produits(b) &&
            memesEspeces(especesA + 1, especesB + 1, substrats) &&
            memesEspeces(especesA + 1 + substrats, especesB + 1 + substrats, produits);
 }
@@ -1013,19 +1021,18 @@ std::uint64_t hacherEspeces(const std::uint32_t* especes, std::size_t nombre) {
 // each name in byte order: a stable sort by rank is the stable sort by name,
 // without comparing strings. `especes` holds the species of the list's
 // names; `triees` receives them in the sorted order, and stays empty when the
-// list is already in order (the list itself is then returned).
+// list is already in order (the list itself is then returned). `cles` is
+// room for the work, kept from one list to the next.
 ListeInhibiteurs trierParRang(const ListeInhibiteurs& liste, const std::uint32_t* especes,
                               const std::vector<std::uint32_t>& rangs,
-                              std::vector<std::uint32_t>& triees) {
+                              std::vector<std::uint32_t>& triees, std::vector<std::uint64_t>& cles) {
     const std::size_t nombre = liste.size();
     std::size_t k = 1;
     while (k < nombre && rangs[especes[k - 1]] <= rangs[especes[k]]) ++k;
     if (k >= nombre) return liste;
-    // (rank, position): equal ranks stay in list order.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> cles(nombre);
-    for (std::size_t j = 0; j < nombre; ++j) {
-        cles[j] = {rangs[especes[j]], static_cast<std::uint32_t>(j)};
-    }
+    // The rank, then the position: equal ranks stay in list order.
+    cles.resize(nombre);
+    for (std::size_t j = 0; j < nombre; ++j) cles[j] = (std::uint64_t{rangs[especes[j]]} << 32) | j;
     std::sort(cles.begin(), cles.end());
     // The sorted list refers to the same records; the source list, held by
     // the sorted one, keeps them alive.
@@ -1034,8 +1041,9 @@ ListeInhibiteurs trierParRang(const ListeInhibiteurs& liste, const std::uint32_t
     triee.reserve(nombre);
     triees.resize(nombre);
     for (std::size_t j = 0; j < nombre; ++j) {
-        triee.ajouter(&liste[cles[j].second], source);
-        triees[j] = especes[cles[j].second];
+        const std::size_t place = cles[j] & 0xFFFFFFFFu;
+        triee.ajouter(&liste[place], source);
+        triees[j] = especes[place];
     }
     return triee;
 }
@@ -1055,15 +1063,12 @@ Absorption absorptionEnParallele(const std::vector<Reaction*>& reseau,
                                  EspecesDesListes especesListes,
                                  const std::vector<std::uint32_t>& rangs) {
     const std::size_t n = reseau.size();
+    const auto taille = [&](std::size_t s) { return especesListes.taille(especesListes.numero[s]); };
     const std::vector<std::size_t> cellule = premiersEquivalents(
-        n, [&](std::size_t i) { return hacherCellule(*reseau[i], &positions.especes[positions.debuts[i]]); },
+        n, [&](std::size_t i) { return hacherCellule(positions, especesListes, i); },
         [&](std::size_t j, std::size_t i) {
-            const Reaction& a = *reseau[j];
-            const Reaction& b = *reseau[i];
-            return a.inhibiteursA.size() == b.inhibiteursA.size() &&
-                   a.inhibiteursB.size() == b.inhibiteursB.size() &&
-                   memesMetabolites(a, &positions.especes[positions.debuts[j]], b,
-                                    &positions.especes[positions.debuts[i]]);
+            return taille(2 * j) == taille(2 * i) && taille(2 * j + 1) == taille(2 * i + 1) &&
+                   memesMetabolites(positions, j, i);
         });
     Absorption resultat;
     std::vector<std::size_t> effectifs(n, 0);
@@ -1088,10 +1093,12 @@ Absorption absorptionEnParallele(const std::vector<Reaction*>& reseau,
     std::vector<ListeInhibiteurs> triees(nombre);
     std::vector<std::uint64_t> hachages(nombre, 0);
     pourTranches(nombre, 64, [&](std::size_t debut, std::size_t fin) {
+        std::vector<std::uint64_t> cles;
         for (std::size_t k = debut; k < fin; ++k) {
             if (!aTrier[k]) continue;
             const ListeInhibiteurs& liste = listeDe(reseau, listes.slots[k]);
-            triees[k] = trierParRang(liste, &listes.especes[listes.debuts[k]], rangs, listes.triees[k]);
+            triees[k] = trierParRang(liste, &listes.especes[listes.debuts[k]], rangs, listes.triees[k],
+                                     cles);
             hachages[k] = hacherEspeces(listes.debut(k, true), liste.size());
         }
     });
