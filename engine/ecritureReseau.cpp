@@ -235,14 +235,16 @@ struct EspecesDesListes {
     std::vector<std::uint32_t> numero;  // per slot, its distinct list
     std::vector<std::size_t> slots;     // per distinct list, its first slot
     std::vector<std::size_t> debuts;    // per distinct list, one more at the end
-    std::vector<std::uint32_t> especes;
+    // Left uninitialised here: the registration fills it, its pages touched
+    // first by the threads that do.
+    std::unique_ptr<std::uint32_t[]> especes;
     std::vector<std::vector<std::uint32_t>> triees;  // empty when the sort moved nothing
 
     std::size_t taille(std::size_t k) const { return debuts[k + 1] - debuts[k]; }
     // Whether the list of slot s first appears there.
     bool premiere(std::size_t s) const { return slots[numero[s]] == s; }
     const std::uint32_t* debut(std::size_t k, bool triee) const {
-        return triee && !triees[k].empty() ? triees[k].data() : especes.data() + debuts[k];
+        return triee && !triees[k].empty() ? triees[k].data() : especes.get() + debuts[k];
     }
 };
 
@@ -391,7 +393,7 @@ EspecesDesListes numeroterListes(const std::vector<Reaction*>& reseau) {
             listes.numero[s] = listes.numero[premieres[s]];
         }
     }
-    listes.especes.resize(listes.debuts.back());
+    listes.especes.reset(new std::uint32_t[listes.debuts.back()]);
     listes.triees.resize(listes.slots.size());
     return listes;
 }
