@@ -767,6 +767,29 @@ struct EspecesDesPositions {
     std::size_t produits(std::size_t i) const { return debuts[i + 1] - debuts[i] - 1 - substrats[i]; }
 };
 
+// Asks the processor to bring the memory at `p` into its caches ahead of use.
+inline void precharger(const void* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
+// Brings ahead the parts of a reaction that the registration reads, in two
+// steps: the reaction itself, and some iterations later the names and lists
+// it points to. The reactions lie far apart in memory.
+void prechargerReaction(const Reaction& reaction) {
+    precharger(&reaction.nomEnzyme);
+    precharger(&reaction.substrats);
+    precharger(&reaction.inhibiteursA);
+}
+void prechargerNoms(const Reaction& reaction) {
+    precharger(reaction.nomEnzyme.data());
+    precharger(reaction.substrats.data());
+    precharger(reaction.produits.data());
+}
+
 // The distinct names of a block of reactions in the order in which they
 // first appear, each with its hash, found by hash in a table of their places.
 class NomsDuBloc {
@@ -859,6 +882,8 @@ EspecesDesPositions enregistrerEspecesEnBlocs(const std::vector<Reaction*>& rese
             return recent.second;
         };
         for (std::size_t i = k * tranche; i < finBloc(k); ++i) {
+            if (i + 8 < finBloc(k)) prechargerReaction(*reseau[i + 8]);
+            if (i + 4 < finBloc(k)) prechargerNoms(*reseau[i + 4]);
             const Reaction& reaction = *reseau[i];
             resultat.debuts[i] += debutsBlocs[k];
             std::uint32_t* especesNoms = &resultat.especes[resultat.debuts[i]];
