@@ -1485,13 +1485,19 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
     const std::vector<std::size_t> ordre = especeToId.ordre();
     std::vector<std::uint32_t> rangs(ordre.size());
     for (std::size_t r = 0; r < ordre.size(); ++r) rangs[ordre[r]] = static_cast<std::uint32_t>(r);
+    // The text of each species' references, of which the reaction elements
+    // are made, is prepared meanwhile too: the writer of the elements only
+    // keeps a reference to the absorption until it writes.
     Absorption absorption;
     std::string especes;
+    std::unique_ptr<const RedacteurReactions> redacteur;
     pourChaque(2, true, [&](std::size_t t) {
         if (t == 0) {
             absorption = absorptionEnParallele(reseau, especesPositions, std::move(especesListes), rangs);
         } else {
             especes = texteEspeces(especeToId, ordre);
+            redacteur = std::make_unique<const RedacteurReactions>(reseau, absorption, especeToId,
+                                                                   especesPositions);
         }
     });
     const auto nombre = static_cast<std::size_t>(
@@ -1501,14 +1507,12 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
     std::cout << "Nombre de reactions ecrites: " << nombre << std::endl;
 
     // The reaction elements are made by several threads, a block of
-    // reactions each, and go to the file in order. The species of every
-    // inhibitor list are looked up first, once the absorption has sorted them.
+    // reactions each, and go to the file in order.
     std::vector<std::size_t> positions;
     positions.reserve(nombre);
     for (std::size_t i = 0; i < reseau.size(); ++i) {
         if (!absorption.absorbee[i]) positions.push_back(i);
     }
-    const RedacteurReactions redacteur(reseau, absorption, especeToId, especesPositions);
     const std::size_t blocs = (positions.size() + REACTIONS_PAR_BLOC - 1) / REACTIONS_PAR_BLOC;
     const auto ecrireDocument = [&] {
         return ecrireFichier(ouverture.attendre(), fichier, [&](std::ofstream& sortie) {
@@ -1517,7 +1521,7 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
                 const std::size_t debut = k * REACTIONS_PAR_BLOC;
                 const std::size_t fin = std::min(positions.size(), debut + REACTIONS_PAR_BLOC);
                 for (std::size_t j = debut; j < fin; ++j) {
-                    redacteur.ecrire(texte, positions[j], compteur + static_cast<int>(j) + 1);
+                    redacteur->ecrire(texte, positions[j], compteur + static_cast<int>(j) + 1);
                 }
             });
             sortie << "</listOfReactions>\n</model>\n</sbml>\n";
