@@ -215,19 +215,6 @@ bool memesNomsEnOrdre(const ListeInhibiteurs& a, const ListeInhibiteurs& b) {
     return true;
 }
 
-// What the absorption of ecritureReactions_xml makes of a list: which
-// positions are absorbed, and for each position that is written, the
-// positions it absorbs, in list order.
-//
-// Comparing each reaction with every later one still in the list (memeReaction,
-// then memeInhibiteurs) comes to this: memeReaction and memeInhibiteurs
-// together are an equivalence (same substrate and product names, same
-// inhibitor names in each of the two lists, all as multisets), and the first
-// reaction of each class absorbs every later one of it. memeInhibiteurs sorts
-// the four lists once their lengths agree; a reaction is thus sorted exactly
-// when another position with the same metabolites has lists of the same two
-// lengths, and always before its inhibitors are written. The classes are
-// found by grouping on those keys, in time proportional to the list.
 // The species of the inhibitors of the distinct lists of a network, by slot
 // (see listeDe): in list order as the network held them, and for a list
 // that the absorption sorted, in sorted order too.
@@ -248,6 +235,19 @@ struct EspecesDesListes {
     }
 };
 
+// What the absorption of ecritureReactions_xml makes of a list: which
+// positions are absorbed, and for each position that is written, the
+// positions it absorbs, in list order.
+//
+// Comparing each reaction with every later one still in the list (memeReaction,
+// then memeInhibiteurs) comes to this: memeReaction and memeInhibiteurs
+// together are an equivalence (same substrate and product names, same
+// inhibitor names in each of the two lists, all as multisets), and the first
+// reaction of each class absorbs every later one of it. memeInhibiteurs sorts
+// the four lists once their lengths agree; a reaction is thus sorted exactly
+// when another position with the same metabolites has lists of the same two
+// lengths, and always before its inhibitors are written. The classes are
+// found by grouping on those keys, in time proportional to the list.
 struct Absorption {
     std::vector<char> absorbee;
     std::vector<std::size_t> classe;                 // per position, the index of its class
@@ -378,7 +378,10 @@ EspecesDesListes numeroterListes(const std::vector<Reaction*>& reseau) {
         }
     });
     const std::vector<std::size_t> premieres = premiersEquivalents(
-        2 * n, [&](std::size_t s) { return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(identites[s])); },
+        2 * n,
+        [&](std::size_t s) {
+            return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(identites[s]));
+        },
         [&](std::size_t a, std::size_t b) { return identites[a] == identites[b]; });
 
     EspecesDesListes listes;
@@ -764,7 +767,9 @@ struct EspecesDesPositions {
     std::vector<std::uint32_t> especes;
     std::vector<std::uint32_t> substrats;  // per position, the number of its substrates
 
-    std::size_t produits(std::size_t i) const { return debuts[i + 1] - debuts[i] - 1 - substrats[i]; }
+    std::size_t produits(std::size_t i) const {
+        return debuts[i + 1] - debuts[i] - 1 - substrats[i];
+    }
 };
 
 // Asks the processor to bring the memory at `p` into its caches ahead of use.
@@ -1077,11 +1082,11 @@ ListeInhibiteurs trierParRang(const ListeInhibiteurs& liste, const std::uint32_t
 
 // calculerAbsorption with the work spread over several threads; the
 // species of the lists are those that enregistrerEspecesEnBlocs gives. The
-// same classes come out and the same lists are sorted: the positions are grouped into cells of the
-// same metabolites and list lengths; the positions of cells of two or more
-// are compared, so that each list that one of them holds is sorted, once;
-// the classes are the compared positions of a cell with the same sorted
-// names. The names are compared by their species, from `positions` and
+// same classes come out and the same lists are sorted: the positions are
+// grouped into cells of the same metabolites and list lengths; the
+// positions of cells of two or more are compared, so that each list that one
+// of them holds is sorted, once; the classes are the compared positions of a
+// cell with the same sorted names. The names are compared by their species, from `positions` and
 // `especesListes`, and sorted by the rank of the species in byte order of
 // the names (`rangs`). The species of the lists come out with the
 // absorption, for the writing of the reactions.
@@ -1133,8 +1138,8 @@ Absorption absorptionEnParallele(const std::vector<Reaction*>& reseau,
         const std::size_t k = listes.numero[a], l = listes.numero[b];
         if (k == l) return true;
         const std::size_t taille = listes.taille(k);
-        return taille == listes.taille(l) && std::equal(listes.debut(k, true), listes.debut(k, true) + taille,
-                                                        listes.debut(l, true));
+        const std::uint32_t* especes = listes.debut(k, true);
+        return taille == listes.taille(l) && std::equal(especes, especes + taille, listes.debut(l, true));
     };
 
     const std::vector<std::size_t> premiere = premiersEquivalents(
@@ -1255,7 +1260,8 @@ public:
         // not read: they may be taking their sorted form meanwhile.
         const std::size_t borne =
             256 + 128 * (courante.substrats.size() + courante.produits.size()) +
-            128 * (1 + absorbees.size()) + (listes.taille(listeA) + listes.taille(listeB)) * LIGNE_MAX;
+            128 * (1 + absorbees.size()) +
+            (listes.taille(listeA) + listes.taille(listeB)) * LIGNE_MAX;
         char* p = texte.place(borne);
 
         p = copier(p, "<reaction id=\"re");
