@@ -215,6 +215,26 @@ bool memesNomsEnOrdre(const ListeInhibiteurs& a, const ListeInhibiteurs& b) {
     return true;
 }
 
+// The species of the inhibitors of the distinct lists of a network, by slot
+// (see listeDe): in list order as the network held them, and for a list
+// that the absorption sorted, in sorted order too.
+struct EspecesDesListes {
+    std::vector<std::uint32_t> numero;  // per slot, its distinct list
+    std::vector<std::size_t> slots;     // per distinct list, its first slot
+    std::vector<std::size_t> debuts;    // per distinct list, one more at the end
+    // Left uninitialised here: the registration fills it, its pages touched
+    // first by the threads that do.
+    std::unique_ptr<std::uint32_t[]> especes;
+    std::vector<std::vector<std::uint32_t>> triees;  // empty when the sort moved nothing
+
+    std::size_t taille(std::size_t k) const { return debuts[k + 1] - debuts[k]; }
+    // Whether the list of slot s first appears there.
+    bool premiere(std::size_t s) const { return slots[numero[s]] == s; }
+    const std::uint32_t* debut(std::size_t k, bool triee) const {
+        return triee && !triees[k].empty() ? triees[k].data() : especes.get() + debuts[k];
+    }
+};
+
 // What the absorption of ecritureReactions_xml makes of a list: which
 // positions are absorbed, and for each position that is written, the
 // positions it absorbs, in list order.
@@ -232,6 +252,14 @@ struct Absorption {
     std::vector<char> absorbee;
     std::vector<std::size_t> classe;                 // per position, the index of its class
     std::vector<std::vector<std::size_t>> absorbees;  // per class, the absorbed positions
+    // Filled by absorptionEnParallele only: per position, whether its lists
+    // were compared (and thus sorted); the species of the lists; per class,
+    // its first position; per distinct list held by a compared position, its
+    // sorted form.
+    std::vector<char> comparee;
+    EspecesDesListes inhibiteurs;
+    std::vector<std::size_t> premieres;
+    std::vector<ListeInhibiteurs> triees;
 };
 
 Absorption calculerAbsorption(const std::vector<Reaction*>& reseau) {
@@ -332,21 +360,45 @@ const ListeInhibiteurs& listeDe(const std::vector<Reaction*>& reseau, std::size_
     return s % 2 == 0 ? reaction->inhibiteursA : reaction->inhibiteursB;
 }
 
-// For each s < nombre, the first slot whose list liste(s) shares its
-// elements with that of s (all empty lists are one list).
-template <class Liste>
-std::vector<std::size_t> premieresListes(std::size_t nombre, Liste liste) {
-    return premiersEquivalents(
-        nombre,
+// The distinct lists of a network (lists that share their elements are one
+// list, and so are all empty lists), numbered in the order of the slot where
+// each first appears, with room for their species. The identity and length
+// of each slot's list are read once: the reactions lie far apart in memory.
+EspecesDesListes numeroterListes(const std::vector<Reaction*>& reseau) {
+    const std::size_t n = reseau.size();
+    std::vector<const void*> identites(2 * n);
+    std::vector<std::size_t> tailles(2 * n);
+    pourTranches(n, 8192, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t i = debut; i < fin; ++i) {
+            const Reaction& reaction = *reseau[i];
+            identites[2 * i] = reaction.inhibiteursA.identite();
+            identites[2 * i + 1] = reaction.inhibiteursB.identite();
+            tailles[2 * i] = reaction.inhibiteursA.size();
+            tailles[2 * i + 1] = reaction.inhibiteursB.size();
+        }
+    });
+    const std::vector<std::size_t> premieres = premiersEquivalents(
+        2 * n,
         [&](std::size_t s) {
-            return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(liste(s).identite()));
+            return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(identites[s]));
         },
-        [&](std::size_t a, std::size_t b) { return liste(a).identite() == liste(b).identite(); });
-}
+        [&](std::size_t a, std::size_t b) { return identites[a] == identites[b]; });
 
-std::vector<std::size_t> premieresListes(const std::vector<Reaction*>& reseau) {
-    return premieresListes(2 * reseau.size(),
-                           [&](std::size_t s) -> const ListeInhibiteurs& { return listeDe(reseau, s); });
+    EspecesDesListes listes;
+    listes.numero.resize(2 * n);
+    listes.debuts.push_back(0);
+    for (std::size_t s = 0; s < 2 * n; ++s) {
+        if (premieres[s] == s) {
+            listes.numero[s] = static_cast<std::uint32_t>(listes.slots.size());
+            listes.slots.push_back(s);
+            listes.debuts.push_back(listes.debuts.back() + tailles[s]);
+        } else {
+            listes.numero[s] = listes.numero[premieres[s]];
+        }
+    }
+    listes.especes.reset(new std::uint32_t[listes.debuts.back()]);
+    listes.triees.resize(listes.slots.size());
+    return listes;
 }
 
 void ajouterModificateur(std::string& texte, const std::string& id, const char* sbo) {
@@ -713,7 +765,35 @@ void enregistrerEspeces(const std::vector<Reaction*>& reseau, EspecesIndex& espe
 struct EspecesDesPositions {
     std::vector<std::size_t> debuts;  // one more than the positions
     std::vector<std::uint32_t> especes;
+    std::vector<std::uint32_t> substrats;  // per position, the number of its substrates
+
+    std::size_t produits(std::size_t i) const {
+        return debuts[i + 1] - debuts[i] - 1 - substrats[i];
+    }
 };
+
+// Asks the processor to bring the memory at `p` into its caches ahead of use.
+inline void precharger(const void* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
+// Brings ahead the parts of a reaction that the registration reads, in two
+// steps: the reaction itself, and some iterations later the names and lists
+// it points to. The reactions lie far apart in memory.
+void prechargerReaction(const Reaction& reaction) {
+    precharger(&reaction.nomEnzyme);
+    precharger(&reaction.substrats);
+    precharger(&reaction.inhibiteursA);
+}
+void prechargerNoms(const Reaction& reaction) {
+    precharger(reaction.nomEnzyme.data());
+    precharger(reaction.substrats.data());
+    precharger(reaction.produits.data());
+}
 
 // The distinct names of a block of reactions in the order in which they
 // first appear, each with its hash, found by hash in a table of their places.
@@ -757,12 +837,12 @@ private:
 // enregistrerEspeces with the work spread over several threads: each block of
 // reactions lists its names in the order in which they first appear in it
 // (a list's names where the list first appears in the network, as
-// premieresListes gives it), and the blocks' lists are registered in block
+// numeroterListes gives it), and the blocks' lists are registered in block
 // order. Each name is hashed once for its block; the species of the names of
-// each position come out of the registration.
+// each position, and those of the names of each list, come out of the
+// registration.
 EspecesDesPositions enregistrerEspecesEnBlocs(const std::vector<Reaction*>& reseau,
-                                              const std::vector<std::size_t>& premieres,
-                                              EspecesIndex& especes) {
+                                              EspecesIndex& especes, EspecesDesListes& listes) {
     const std::size_t n = reseau.size();
     const std::size_t tranche = std::max<std::size_t>(1024, (n + 63) / 64);
     const std::size_t blocs = (n + tranche - 1) / tranche;
@@ -772,11 +852,13 @@ EspecesDesPositions enregistrerEspecesEnBlocs(const std::vector<Reaction*>& rese
     // the blocks before it.
     EspecesDesPositions resultat;
     resultat.debuts.resize(n + 1);
+    resultat.substrats.resize(n);
     std::vector<std::size_t> debutsBlocs(blocs + 1, 0);
     pourTranches(blocs, 1, [&](std::size_t k, std::size_t) {
         std::size_t total = 0;
         for (std::size_t i = k * tranche; i < finBloc(k); ++i) {
             resultat.debuts[i] = total;
+            resultat.substrats[i] = static_cast<std::uint32_t>(reseau[i]->substrats.size());
             total += 1 + reseau[i]->substrats.size() + reseau[i]->produits.size();
         }
         debutsBlocs[k + 1] = total;
@@ -795,16 +877,18 @@ EspecesDesPositions enregistrerEspecesEnBlocs(const std::vector<Reaction*>& rese
         const auto ajouter = [&](const std::string& nom) { return vus.ajouter(nom); };
         // The lists share their inhibitor records: a record met before in
         // the block has its name there already.
-        std::vector<const Inhibiteur*> recents(std::size_t{1} << 15, nullptr);
+        std::vector<std::pair<const Inhibiteur*, std::uint32_t>> recents(std::size_t{1} << 15,
+                                                                          {nullptr, 0});
         const auto ajouterInhibiteur = [&](const Inhibiteur& inhibiteur) {
-            const Inhibiteur*& recent =
+            auto& recent =
                 recents[static_cast<std::size_t>(melanger(reinterpret_cast<std::uintptr_t>(&inhibiteur))) &
                         (recents.size() - 1)];
-            if (recent == &inhibiteur) return;
-            recent = &inhibiteur;
-            ajouter(inhibiteur.nom);
+            if (recent.first != &inhibiteur) recent = {&inhibiteur, ajouter(inhibiteur.nom)};
+            return recent.second;
         };
         for (std::size_t i = k * tranche; i < finBloc(k); ++i) {
+            if (i + 8 < finBloc(k)) prechargerReaction(*reseau[i + 8]);
+            if (i + 4 < finBloc(k)) prechargerNoms(*reseau[i + 4]);
             const Reaction& reaction = *reseau[i];
             resultat.debuts[i] += debutsBlocs[k];
             std::uint32_t* especesNoms = &resultat.especes[resultat.debuts[i]];
@@ -812,8 +896,12 @@ EspecesDesPositions enregistrerEspecesEnBlocs(const std::vector<Reaction*>& rese
             for (const std::string& nom : reaction.substrats) *especesNoms++ = ajouter(nom);
             for (const std::string& nom : reaction.produits) *especesNoms++ = ajouter(nom);
             for (const std::size_t s : {2 * i, 2 * i + 1}) {
-                if (premieres[s] != s) continue;
-                for (const Inhibiteur& inhibiteur : listeDe(reseau, s)) ajouterInhibiteur(inhibiteur);
+                if (!listes.premiere(s)) continue;
+                // The places of the list's names, made species below.
+                std::uint32_t* especesListe = &listes.especes[listes.debuts[listes.numero[s]]];
+                for (const Inhibiteur& inhibiteur : listeDe(reseau, s)) {
+                    *especesListe++ = ajouterInhibiteur(inhibiteur);
+                }
             }
         }
         noms[k] = std::move(vus).liste();
@@ -899,63 +987,34 @@ EspecesDesPositions enregistrerEspecesEnBlocs(const std::vector<Reaction*>& rese
         for (std::size_t o = debutsBlocs[k]; o < debutsBlocs[k + 1]; ++o) {
             resultat.especes[o] = globales[k][resultat.especes[o]];
         }
+        // The same for the names of the lists that first appear in the block.
+        for (std::size_t slot = 2 * k * tranche; slot < 2 * finBloc(k); ++slot) {
+            if (!listes.premiere(slot)) continue;
+            const std::size_t liste = listes.numero[slot];
+            for (std::size_t o = listes.debuts[liste]; o < listes.debuts[liste + 1]; ++o) {
+                listes.especes[o] = globales[k][listes.especes[o]];
+            }
+        }
     });
     return resultat;
 }
 
-// The species of inhibitor records: a record's name is looked up once per
-// thread, then the record is found by its address. The records must not
-// change while the object lives.
-class EspecesInhibiteurs {
-public:
-    explicit EspecesInhibiteurs(const EspecesIndex& especes) : especes_(especes), marque_(++marques_) {}
-
-    std::uint32_t espece(const Inhibiteur& inhibiteur) const {
-        std::vector<Entree>& cache = cache_();
-        Entree& entree = cache[static_cast<std::size_t>(melanger(reinterpret_cast<std::uintptr_t>(&inhibiteur))) &
-                               (cache.size() - 1)];
-        if (entree.inhibiteur != &inhibiteur || entree.marque != marque_) {
-            entree = {&inhibiteur, marque_, static_cast<std::uint32_t>(especes_.indice(inhibiteur.nom))};
-        }
-        return entree.espece;
-    }
-
-private:
-    // Per thread, shared by the objects one after the other: each entry
-    // tells the object that made it, as a record's address may be another
-    // record's for a later object.
-    struct Entree {
-        const Inhibiteur* inhibiteur = nullptr;
-        std::uint64_t marque = 0;
-        std::uint32_t espece = 0;
-    };
-    static std::vector<Entree>& cache_() {
-        thread_local std::vector<Entree> cache(std::size_t{1} << 14);
-        return cache;
-    }
-
-    const EspecesIndex& especes_;
-    const std::uint64_t marque_;
-    static std::atomic<std::uint64_t> marques_;
-};
-
-std::atomic<std::uint64_t> EspecesInhibiteurs::marques_{0};
-
-// Hash of the species of the substrates and of the products, each side as a
-// multiset (a sum, which the order of the names does not change), and of the
-// lengths of the two inhibitor lists; `especes` are the species of the
-// position's names (EspecesDesPositions).
-std::uint64_t hacherCellule(const Reaction& reaction, const std::uint32_t* especes) {
+// Hash of the species of the substrates and of the products of position i,
+// each side as a multiset (a sum, which the order of the names does not
+// change), and of the lengths of its two inhibitor lists.
+std::uint64_t hacherCellule(const EspecesDesPositions& positions, const EspecesDesListes& listes,
+                            std::size_t i) {
+    const std::uint32_t* especes = &positions.especes[positions.debuts[i]];
     const auto cote = [&especes](std::size_t nombre) {
         std::uint64_t somme = nombre;
         for (std::size_t k = 0; k < nombre; ++k) somme += melanger(*especes++ + std::uint64_t{1});
         return somme;
     };
     ++especes;  // the enzyme
-    std::uint64_t h = melanger(cote(reaction.substrats.size()));
-    h = melanger(h * 0x9E3779B97F4A7C15ULL + cote(reaction.produits.size()));
-    return melanger(h ^ (reaction.inhibiteursA.size() * 0xff51afd7ed558ccdULL) ^
-                    (reaction.inhibiteursB.size() << 32));
+    std::uint64_t h = melanger(cote(positions.substrats[i]));
+    h = melanger(h * 0x9E3779B97F4A7C15ULL + cote(positions.produits(i)));
+    return melanger(h ^ (listes.taille(listes.numero[2 * i]) * 0xff51afd7ed558ccdULL) ^
+                    (listes.taille(listes.numero[2 * i + 1]) << 32));
 }
 
 // The same species as a multiset in both arrays of `nombre`.
@@ -967,124 +1026,173 @@ bool memesEspeces(const std::uint32_t* a, const std::uint32_t* b, std::size_t no
     return x == y;
 }
 
-// Same substrate names and same product names, each side as a multiset, as
-// Reaction::memeReaction tells, from the species of the positions' names.
-bool memesMetabolites(const Reaction& a, const std::uint32_t* especesA, const Reaction& b,
-                      const std::uint32_t* especesB) {
-    const std::size_t substrats = a.substrats.size();
-    const std::size_t produits = a.produits.size();
-    return substrats == b.substrats.size() && produits == b.produits.size() &&
+// Same substrate names and same product names at positions a and b, each
+// side as a multiset, as Reaction::memeReaction tells, from the species of
+// the positions' names.
+bool memesMetabolites(const EspecesDesPositions& positions, std::size_t a, std::size_t b) {
+    const std::size_t substrats = positions.substrats[a];
+    const std::size_t produits = positions.produits(a);
+    const std::uint32_t* especesA = &positions.especes[positions.debuts[a]];
+    const std::uint32_t* especesB = &positions.especes[positions.debuts[b]];
+    return substrats == positions.substrats[b] && produits == positions.produits(b) &&
            memesEspeces(especesA + 1, especesB + 1, substrats) &&
            memesEspeces(especesA + 1 + substrats, especesB + 1 + substrats, produits);
 }
 
 // Hash of the names of a list, in list order, from their species.
-std::uint64_t hacherEspeces(const ListeInhibiteurs& liste, const EspecesInhibiteurs& especes) {
-    std::uint64_t h = 1469598103934665603ULL ^ liste.size();
-    for (const Inhibiteur& inhibiteur : liste) {
-        h = (h ^ melanger(especes.espece(inhibiteur))) * 0xff51afd7ed558ccdULL;
+std::uint64_t hacherEspeces(const std::uint32_t* especes, std::size_t nombre) {
+    std::uint64_t h = 1469598103934665603ULL ^ nombre;
+    for (std::size_t k = 0; k < nombre; ++k) {
+        h = (h ^ melanger(especes[k])) * 0xff51afd7ed558ccdULL;
         h ^= h >> 29;
     }
     return h;
 }
 
+// The list in the order that trierParNomStable gives it, from the rank of
+// each name in byte order: a stable sort by rank is the stable sort by name,
+// without comparing strings. `especes` holds the species of the list's
+// names; `triees` receives them in the sorted order, and stays empty when the
+// list is already in order (the list itself is then returned). `cles` is
+// room for the work, kept from one list to the next.
+ListeInhibiteurs trierParRang(const ListeInhibiteurs& liste, const std::uint32_t* especes,
+                              const std::vector<std::uint32_t>& rangs,
+                              std::vector<std::uint32_t>& triees, std::vector<std::uint64_t>& cles) {
+    const std::size_t nombre = liste.size();
+    std::size_t k = 1;
+    while (k < nombre && rangs[especes[k - 1]] <= rangs[especes[k]]) ++k;
+    if (k >= nombre) return liste;
+    // The rank, then the position: equal ranks stay in list order.
+    cles.resize(nombre);
+    for (std::size_t j = 0; j < nombre; ++j) cles[j] = (std::uint64_t{rangs[especes[j]]} << 32) | j;
+    std::sort(cles.begin(), cles.end());
+    // The sorted list refers to the same records; the source list, held by
+    // the sorted one, keeps them alive.
+    const ListeInhibiteurs::Proprietaire source = std::make_shared<const ListeInhibiteurs>(liste);
+    ListeInhibiteurs triee;
+    triee.reserve(nombre);
+    triees.resize(nombre);
+    for (std::size_t j = 0; j < nombre; ++j) {
+        const std::size_t place = cles[j] & 0xFFFFFFFFu;
+        triee.ajouter(&liste[place], source);
+        triees[j] = especes[place];
+    }
+    return triee;
+}
+
 // calculerAbsorption with the work spread over several threads; the
-// premieres are those of premieresListes(reseau). The same classes come out
-// and the same lists are sorted: the positions are grouped into cells of the
-// same metabolites and list lengths; the positions of cells of two or more
-// are compared, so that each list that one of them holds is sorted, once;
-// the classes are the compared positions of a cell with the same sorted
-// names. The names are hashed by their species, from `positions` and
-// `especesInhibiteurs`.
+// species of the lists are those that enregistrerEspecesEnBlocs gives. The
+// same classes come out and the same lists are sorted: the positions are
+// grouped into cells of the same metabolites and list lengths; the
+// positions of cells of two or more are compared, so that each list that one
+// of them holds is sorted, once; the classes are the compared positions of a
+// cell with the same sorted names. The names are compared by their species, from `positions` and
+// `especesListes`, and sorted by the rank of the species in byte order of
+// the names (`rangs`). The species of the lists come out with the
+// absorption, for the writing of the reactions.
 Absorption absorptionEnParallele(const std::vector<Reaction*>& reseau,
-                                 const std::vector<std::size_t>& premieres,
                                  const EspecesDesPositions& positions,
-                                 const EspecesInhibiteurs& especesInhibiteurs) {
+                                 EspecesDesListes especesListes,
+                                 const std::vector<std::uint32_t>& rangs) {
     const std::size_t n = reseau.size();
+    const auto taille = [&](std::size_t s) { return especesListes.taille(especesListes.numero[s]); };
     const std::vector<std::size_t> cellule = premiersEquivalents(
-        n, [&](std::size_t i) { return hacherCellule(*reseau[i], &positions.especes[positions.debuts[i]]); },
+        n, [&](std::size_t i) { return hacherCellule(positions, especesListes, i); },
         [&](std::size_t j, std::size_t i) {
-            const Reaction& a = *reseau[j];
-            const Reaction& b = *reseau[i];
-            return a.inhibiteursA.size() == b.inhibiteursA.size() &&
-                   a.inhibiteursB.size() == b.inhibiteursB.size() &&
-                   memesMetabolites(a, &positions.especes[positions.debuts[j]], b,
-                                    &positions.especes[positions.debuts[i]]);
+            return taille(2 * j) == taille(2 * i) && taille(2 * j + 1) == taille(2 * i + 1) &&
+                   memesMetabolites(positions, j, i);
         });
+    Absorption resultat;
     std::vector<std::size_t> effectifs(n, 0);
     for (std::size_t i = 0; i < n; ++i) ++effectifs[cellule[i]];
-    const auto comparee = [&](std::size_t i) { return effectifs[cellule[i]] >= 2; };
+    resultat.comparee.resize(n);
+    for (std::size_t i = 0; i < n; ++i) resultat.comparee[i] = effectifs[cellule[i]] >= 2;
+    const auto comparee = [&](std::size_t i) { return resultat.comparee[i] != 0; };
 
-    // Each list that a compared position holds, sorted once, at its first
-    // slot, with the hash of its sorted names. Inhibitors of the same name
-    // stay in their order (see calculerAbsorption).
-    std::vector<char> aTrier(2 * n, 0);
+    resultat.inhibiteurs = std::move(especesListes);
+    EspecesDesListes& listes = resultat.inhibiteurs;
+    const std::size_t nombre = listes.slots.size();
+
+    // Each list that a compared position holds is sorted once, with the
+    // hash of its sorted names. Inhibitors of the same name stay in their
+    // order (see calculerAbsorption).
+    std::vector<char> aTrier(nombre, 0);
     for (std::size_t i = 0; i < n; ++i) {
         if (!comparee(i)) continue;
-        aTrier[premieres[2 * i]] = 1;
-        aTrier[premieres[2 * i + 1]] = 1;
+        aTrier[listes.numero[2 * i]] = 1;
+        aTrier[listes.numero[2 * i + 1]] = 1;
     }
-    std::vector<std::size_t> listes;
-    for (std::size_t s = 0; s < 2 * n; ++s) {
-        if (aTrier[s]) listes.push_back(s);
-    }
-    std::vector<ListeInhibiteurs> triees(2 * n);
-    std::vector<std::uint64_t> hachages(2 * n, 0);
-    pourTranches(listes.size(), 64, [&](std::size_t debut, std::size_t fin) {
+    std::vector<ListeInhibiteurs> triees(nombre);
+    std::vector<std::uint64_t> hachages(nombre, 0);
+    pourTranches(nombre, 64, [&](std::size_t debut, std::size_t fin) {
+        std::vector<std::uint64_t> cles;
         for (std::size_t k = debut; k < fin; ++k) {
-            const std::size_t s = listes[k];
-            ListeInhibiteurs liste = listeDe(reseau, s);
-            liste.trierParNomStable();
-            hachages[s] = hacherEspeces(liste, especesInhibiteurs);
-            triees[s] = std::move(liste);
+            if (!aTrier[k]) continue;
+            const ListeInhibiteurs& liste = listeDe(reseau, listes.slots[k]);
+            triees[k] = trierParRang(liste, &listes.especes[listes.debuts[k]], rangs, listes.triees[k],
+                                     cles);
+            hachages[k] = hacherEspeces(listes.debut(k, true), liste.size());
         }
     });
-    const auto triee = [&](std::size_t s) -> const ListeInhibiteurs& { return triees[premieres[s]]; };
+    const auto memesNomsTries = [&](std::size_t a, std::size_t b) {
+        const std::size_t k = listes.numero[a], l = listes.numero[b];
+        if (k == l) return true;
+        const std::size_t taille = listes.taille(k);
+        const std::uint32_t* especes = listes.debut(k, true);
+        return taille == listes.taille(l) && std::equal(especes, especes + taille, listes.debut(l, true));
+    };
 
     const std::vector<std::size_t> premiere = premiersEquivalents(
         n,
         [&](std::size_t i) -> std::uint64_t {
             if (!comparee(i)) return i;
-            return (cellule[i] * 0x9E3779B97F4A7C15ULL) ^ hachages[premieres[2 * i]] ^
-                   melanger(hachages[premieres[2 * i + 1]]);
+            return (cellule[i] * 0x9E3779B97F4A7C15ULL) ^ hachages[listes.numero[2 * i]] ^
+                   melanger(hachages[listes.numero[2 * i + 1]]);
         },
         [&](std::size_t j, std::size_t i) {
-            return comparee(i) && cellule[j] == cellule[i] &&
-                   memesNomsEnOrdre(triee(2 * j), triee(2 * i)) &&
-                   memesNomsEnOrdre(triee(2 * j + 1), triee(2 * i + 1));
+            return comparee(i) && cellule[j] == cellule[i] && memesNomsTries(2 * j, 2 * i) &&
+                   memesNomsTries(2 * j + 1, 2 * i + 1);
         });
 
-    Absorption resultat;
     resultat.absorbee.assign(n, 0);
     resultat.classe.assign(n, 0);
-    std::vector<std::size_t> premieresDesClasses;
     for (std::size_t i = 0; i < n; ++i) {
         if (premiere[i] == i) {
             resultat.classe[i] = resultat.absorbees.size();
             resultat.absorbees.emplace_back();
-            premieresDesClasses.push_back(i);
+            resultat.premieres.push_back(i);
         } else {
             resultat.absorbee[i] = 1;
             resultat.classe[i] = resultat.classe[premiere[i]];
             resultat.absorbees[resultat.classe[i]].push_back(i);
         }
     }
+    resultat.triees = std::move(triees);
+    return resultat;
+}
 
-    // The compared positions keep their sorted lists. All positions of a
-    // reaction are in one class, so that each reaction is changed by one
-    // thread only.
-    pourTranches(premieresDesClasses.size(), 1024, [&](std::size_t debut, std::size_t fin) {
+// The compared positions of absorptionEnParallele take their sorted lists (a
+// list already in order is left as it is). All positions of a reaction are
+// in one class, so that each reaction is changed by one thread only. Only
+// the inhibitor lists of the reactions change: the reaction elements, made
+// from the species of the lists, may be written meanwhile.
+void garderListesTriees(const std::vector<Reaction*>& reseau, const Absorption& absorption) {
+    const EspecesDesListes& listes = absorption.inhibiteurs;
+    pourTranches(absorption.premieres.size(), 1024, [&](std::size_t debut, std::size_t fin) {
+        const auto garder = [&](ListeInhibiteurs& liste, std::size_t s) {
+            const ListeInhibiteurs& triee = absorption.triees[listes.numero[s]];
+            if (!liste.partage(triee)) liste = triee;
+        };
         const auto garderTriees = [&](std::size_t i) {
-            if (!comparee(i)) return;
-            reseau[i]->inhibiteursA = triee(2 * i);
-            reseau[i]->inhibiteursB = triee(2 * i + 1);
+            if (!absorption.comparee[i]) return;
+            garder(reseau[i]->inhibiteursA, 2 * i);
+            garder(reseau[i]->inhibiteursB, 2 * i + 1);
         };
         for (std::size_t c = debut; c < fin; ++c) {
-            garderTriees(premieresDesClasses[c]);
-            for (std::size_t i : resultat.absorbees[c]) garderTriees(i);
+            garderTriees(absorption.premieres[c]);
+            for (std::size_t i : absorption.absorbees[c]) garderTriees(i);
         }
     });
-    return resultat;
 }
 
 // A text that grows without filling the room it makes.
@@ -1124,10 +1232,8 @@ private:
 class RedacteurReactions {
 public:
     RedacteurReactions(const std::vector<Reaction*>& reseau, const Absorption& absorption,
-                       const EspecesIndex& especes, const EspecesDesPositions& positions,
-                       const EspecesInhibiteurs& especesInhibiteurs)
-        : reseau_(reseau), absorption_(absorption), especes_(especes), positions_(positions),
-          especesInhibiteurs_(especesInhibiteurs) {
+                       const EspecesIndex& especes, const EspecesDesPositions& positions)
+        : reseau_(reseau), absorption_(absorption), especes_(especes), positions_(positions) {
         const std::size_t nombre = especes.taille();
         debutsIds_.resize(nombre + 1);
         debutsInhibiteurs_.resize(nombre + 1);
@@ -1147,12 +1253,15 @@ public:
     void ecrire(Tampon& texte, std::size_t i, int numero) const {
         const Reaction& courante = *reseau_[i];
         const std::vector<std::size_t>& absorbees = absorption_.absorbees[absorption_.classe[i]];
+        const EspecesDesListes& listes = absorption_.inhibiteurs;
+        const std::size_t listeA = listes.numero[2 * i], listeB = listes.numero[2 * i + 1];
         // The text is made in place, in room made first for the longest
-        // element the reaction can have.
+        // element the reaction can have. The reaction's inhibitor lists are
+        // not read: they may be taking their sorted form meanwhile.
         const std::size_t borne =
             256 + 128 * (courante.substrats.size() + courante.produits.size()) +
             128 * (1 + absorbees.size()) +
-            (courante.inhibiteursA.size() + courante.inhibiteursB.size()) * LIGNE_MAX;
+            (listes.taille(listeA) + listes.taille(listeB)) * LIGNE_MAX;
         char* p = texte.place(borne);
 
         p = copier(p, "<reaction id=\"re");
@@ -1185,9 +1294,10 @@ public:
         Fil& fil = fil_();
         if (fil.marques.size() < especes_.taille()) fil.marques.resize(especes_.taille(), 0);
         const std::uint64_t reaction = ++fil.reaction;
-        for (const ListeInhibiteurs* liste : {&courante.inhibiteursB, &courante.inhibiteursA}) {
-            for (const Inhibiteur& inhibiteur : *liste) {
-                const std::uint32_t k = especesInhibiteurs_.espece(inhibiteur);
+        for (const std::size_t liste : {listeB, listeA}) {
+            const std::uint32_t* especes = listes.debut(liste, absorption_.comparee[i] != 0);
+            for (std::size_t j = 0; j < listes.taille(liste); ++j) {
+                const std::uint32_t k = especes[j];
                 if (fil.marques[k] == reaction) continue;
                 fil.marques[k] = reaction;
                 const std::size_t longueur = debutsInhibiteurs_[k + 1] - debutsInhibiteurs_[k];
@@ -1238,16 +1348,14 @@ private:
     const Absorption& absorption_;
     const EspecesIndex& especes_;
     const EspecesDesPositions& positions_;
-    const EspecesInhibiteurs& especesInhibiteurs_;
     std::string ids_;  // the species ids one after the other
     std::vector<std::size_t> debutsIds_;
     std::string inhibiteurs_;  // the inhibitor modifier line of each species
     std::vector<std::size_t> debutsInhibiteurs_;
 };
 
-// The species list, in byte order of the names.
-std::string texteEspeces(const EspecesIndex& especeToId) {
-    const std::vector<std::size_t> ordre = especeToId.ordre();
+// The species list; `ordre` gives the species in byte order of the names.
+std::string texteEspeces(const EspecesIndex& especeToId, const std::vector<std::size_t>& ordre) {
     std::size_t taille = 32;
     for (std::size_t k : ordre) {
         taille += especeToId.nom(k).size() + especeToId.idDe(k).size() + 60;
@@ -1331,6 +1439,39 @@ private:
 // the document of a large network is never held whole.
 constexpr std::size_t REACTIONS_PAR_BLOC = 2048;
 
+// Writes to `sortie` the texts that remplir(texte, k) appends to an empty
+// text for the blocks k = 0 .. blocs - 1: the blocks are made side by side
+// by several threads and written in order. The texts written are emptied and
+// made again for later blocks: their memory is reused instead of new pages
+// being touched.
+template <class Remplir>
+void ecrireEnBlocs(std::ofstream& sortie, std::size_t blocs, Remplir remplir) {
+    std::vector<Tampon> textes(blocs);
+    std::mutex verrouLibres;
+    std::vector<Tampon> libres;
+    traiterEnOrdre(
+        blocs,
+        [&](std::size_t k) {
+            {
+                std::lock_guard<std::mutex> garde(verrouLibres);
+                if (!libres.empty()) {
+                    textes[k] = std::move(libres.back());
+                    libres.pop_back();
+                }
+            }
+            remplir(textes[k], k);
+        },
+        [&](std::size_t k) {
+            sortie.write(textes[k].data(), static_cast<std::streamsize>(textes[k].size()));
+            textes[k].vider();
+            std::lock_guard<std::mutex> garde(verrouLibres);
+            libres.push_back(std::move(textes[k]));
+        });
+}
+
+// The Metatool lines are made and written in blocks of this many reactions.
+constexpr std::size_t LIGNES_PAR_BLOC = 8192;
+
 }  // namespace
 
 bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
@@ -1342,17 +1483,27 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
     Ouverture ouverture(fichier);
     int compteur = 0;
     EspecesIndex especeToId(compteur);
-    const std::vector<std::size_t> premieres = premieresListes(reseau);
-    const EspecesDesPositions especesPositions = enregistrerEspecesEnBlocs(reseau, premieres, especeToId);
-    // The species list is made while the absorption goes on.
-    const EspecesInhibiteurs especesInhibiteurs(especeToId);
+    EspecesDesListes especesListes = numeroterListes(reseau);
+    const EspecesDesPositions especesPositions =
+        enregistrerEspecesEnBlocs(reseau, especeToId, especesListes);
+    // The rank of each species in byte order of the names, by which the
+    // absorption sorts; the species list is made while the absorption goes on.
+    const std::vector<std::size_t> ordre = especeToId.ordre();
+    std::vector<std::uint32_t> rangs(ordre.size());
+    for (std::size_t r = 0; r < ordre.size(); ++r) rangs[ordre[r]] = static_cast<std::uint32_t>(r);
+    // The text of each species' references, of which the reaction elements
+    // are made, is prepared meanwhile too: the writer of the elements only
+    // keeps a reference to the absorption until it writes.
     Absorption absorption;
     std::string especes;
+    std::unique_ptr<const RedacteurReactions> redacteur;
     pourChaque(2, true, [&](std::size_t t) {
         if (t == 0) {
-            absorption = absorptionEnParallele(reseau, premieres, especesPositions, especesInhibiteurs);
+            absorption = absorptionEnParallele(reseau, especesPositions, std::move(especesListes), rangs);
         } else {
-            especes = texteEspeces(especeToId);
+            especes = texteEspeces(especeToId, ordre);
+            redacteur = std::make_unique<const RedacteurReactions>(reseau, absorption, especeToId,
+                                                                   especesPositions);
         }
     });
     const auto nombre = static_cast<std::size_t>(
@@ -1362,47 +1513,37 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
     std::cout << "Nombre de reactions ecrites: " << nombre << std::endl;
 
     // The reaction elements are made by several threads, a block of
-    // reactions each, and go to the file in order. The species of every
-    // inhibitor list are looked up first, once the absorption has sorted them.
+    // reactions each, and go to the file in order.
     std::vector<std::size_t> positions;
     positions.reserve(nombre);
     for (std::size_t i = 0; i < reseau.size(); ++i) {
         if (!absorption.absorbee[i]) positions.push_back(i);
     }
-    const RedacteurReactions redacteur(reseau, absorption, especeToId, especesPositions,
-                                       especesInhibiteurs);
     const std::size_t blocs = (positions.size() + REACTIONS_PAR_BLOC - 1) / REACTIONS_PAR_BLOC;
-    std::vector<Tampon> textes(blocs);
-    // The texts written are emptied and made again for later blocks: their
-    // memory is reused instead of new pages being touched.
-    std::mutex verrouLibres;
-    std::vector<Tampon> libres;
-    return ecrireFichier(ouverture.attendre(), fichier, [&](std::ofstream& sortie) {
-        sortie << entete << compartiments << especes << "<listOfReactions>\n";
-        traiterEnOrdre(
-            blocs,
-            [&](std::size_t k) {
-                {
-                    std::lock_guard<std::mutex> garde(verrouLibres);
-                    if (!libres.empty()) {
-                        textes[k] = std::move(libres.back());
-                        libres.pop_back();
-                    }
-                }
+    const auto ecrireDocument = [&] {
+        return ecrireFichier(ouverture.attendre(), fichier, [&](std::ofstream& sortie) {
+            sortie << entete << compartiments << especes << "<listOfReactions>\n";
+            ecrireEnBlocs(sortie, blocs, [&](Tampon& texte, std::size_t k) {
                 const std::size_t debut = k * REACTIONS_PAR_BLOC;
                 const std::size_t fin = std::min(positions.size(), debut + REACTIONS_PAR_BLOC);
                 for (std::size_t j = debut; j < fin; ++j) {
-                    redacteur.ecrire(textes[k], positions[j], compteur + static_cast<int>(j) + 1);
+                    redacteur->ecrire(texte, positions[j], compteur + static_cast<int>(j) + 1);
                 }
-            },
-            [&](std::size_t k) {
-                sortie.write(textes[k].data(), static_cast<std::streamsize>(textes[k].size()));
-                textes[k].vider();
-                std::lock_guard<std::mutex> garde(verrouLibres);
-                libres.push_back(std::move(textes[k]));
             });
-        sortie << "</listOfReactions>\n</model>\n</sbml>\n";
+            sortie << "</listOfReactions>\n</model>\n</sbml>\n";
+        });
+    };
+    // The compared reactions take their sorted lists while the document is
+    // written: writing it does not read them.
+    bool ecrit = false;
+    pourChaque(2, true, [&](std::size_t t) {
+        if (t == 0) {
+            ecrit = ecrireDocument();
+        } else {
+            garderListesTriees(reseau, absorption);
+        }
     });
+    return ecrit;
 }
 
 void lecture_xml(const std::vector<Reaction*>& reseau, std::string& especes,
@@ -1414,7 +1555,7 @@ void lecture_xml(const std::vector<Reaction*>& reseau, std::string& especes,
     reactions = texteReactions(reseau, especeToId, ecrites, compteur);
 
     std::cout << "\n";
-    especes = texteEspeces(especeToId);
+    especes = texteEspeces(especeToId, especeToId.ordre());
     std::cout << "Nombre de reactions ecrites: " << ecrites.size() << std::endl;
 }
 
@@ -1458,23 +1599,40 @@ bool ecritureReseau_mto(std::vector<Reaction*> reseau, std::string fichier) {
     std::ofstream sortie(fichier, std::ios::out | std::ios::trunc);
     if (!sortie.is_open()) throw ArretExecution("Impossible d'ouvrir " + fichier + "\n");
 
-    std::string ligne;
-    const auto ajouterNoms = [&ligne](const std::vector<std::string>& noms) {
-        for (std::size_t k = 0; k < noms.size(); ++k) {
-            if (k > 0) ligne += " + ";
-            ligne += noms[k];
-        }
+    // The lines are made by several threads, a block of reactions each, and
+    // go to the file in order.
+    const auto copier = [](char* p, const std::string& texte) {
+        std::memcpy(p, texte.data(), texte.size());
+        return p + texte.size();
     };
-    for (const Reaction* reaction : reseau) {
-        ligne.clear();
-        ligne += reaction->numeroEC;
-        ligne += " : ";
-        ajouterNoms(reaction->substrats);
-        ligne += reaction->reversible ? " = " : " => ";
-        ajouterNoms(reaction->produits);
-        ligne += '\n';
-        sortie << ligne;
-    }
+    const auto ajouterNoms = [&copier](char* p, const std::vector<std::string>& noms) {
+        for (std::size_t k = 0; k < noms.size(); ++k) {
+            if (k > 0) p = std::copy_n(" + ", 3, p);
+            p = copier(p, noms[k]);
+        }
+        return p;
+    };
+    const auto longueurNoms = [](const std::vector<std::string>& noms) {
+        std::size_t longueur = 3 * noms.size();
+        for (const std::string& nom : noms) longueur += nom.size();
+        return longueur;
+    };
+    const std::size_t blocs = (reseau.size() + LIGNES_PAR_BLOC - 1) / LIGNES_PAR_BLOC;
+    ecrireEnBlocs(sortie, blocs, [&](Tampon& texte, std::size_t k) {
+        const std::size_t fin = std::min(reseau.size(), (k + 1) * LIGNES_PAR_BLOC);
+        for (std::size_t i = k * LIGNES_PAR_BLOC; i < fin; ++i) {
+            const Reaction& reaction = *reseau[i];
+            char* p = texte.place(reaction.numeroEC.size() + longueurNoms(reaction.substrats) +
+                                  longueurNoms(reaction.produits) + 8);
+            p = copier(p, reaction.numeroEC);
+            p = std::copy_n(" : ", 3, p);
+            p = ajouterNoms(p, reaction.substrats);
+            p = reaction.reversible ? std::copy_n(" = ", 3, p) : std::copy_n(" => ", 4, p);
+            p = ajouterNoms(p, reaction.produits);
+            *p++ = '\n';
+            texte.finir(p);
+        }
+    });
     sortie.flush();
     sortie.close();
     if (sortie.fail()) {

@@ -702,6 +702,28 @@ TEST(EcritureMetatool, Lignes) {
     EXPECT_EQ(essai::lireFichier(fichier), "");
 }
 
+// A network of many reactions: its lines, made in blocks by several threads,
+// come out in network order, as one line after the other gives them.
+TEST(EcritureMetatool, GrandReseauEnOrdre) {
+    std::vector<Reaction> reactions;
+    std::string attendu;
+    for (int k = 0; k < 30000; ++k) {
+        std::vector<std::string> substrats, produits;
+        for (int n = 0; n < k % 3; ++n) substrats.push_back("S" + itos(k + n));
+        for (int n = 0; n < (k / 3) % 3; ++n) produits.push_back("P" + itos(k - n));
+        const bool reversible = k % 5 == 0;
+        reactions.push_back(reaction("EC" + itos(k % 11), "E", substrats, produits, reversible));
+        attendu += "EC" + itos(k % 11) + " : ";
+        for (std::size_t n = 0; n < substrats.size(); ++n) attendu += (n > 0 ? " + " : "") + substrats[n];
+        attendu += reversible ? " = " : " => ";
+        for (std::size_t n = 0; n < produits.size(); ++n) attendu += (n > 0 ? " + " : "") + produits[n];
+        attendu += "\n";
+    }
+    const std::string fichier = essai::repertoireTemporaire() + "/grand.mto";
+    EXPECT_TRUE(ecritureReseau_mto(pointeurs(reactions), fichier));
+    EXPECT_TRUE(essai::lireFichier(fichier) == attendu);
+}
+
 TEST(EcritureMetatool, FichierImpossibleAEcrire) {
     std::vector<Reaction> reactions = {reaction("1", "E", {"S"}, {"P"})};
     const std::string absent = essai::repertoireTemporaire() + "/absent/reseau.mto";
