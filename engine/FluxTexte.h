@@ -14,6 +14,17 @@ public:
     void ecrire(std::string_view texte);
     void ecrire(char c) { texte_.push_back(c); }
     void reserver(std::size_t taille) { texte_.reserve(taille); }
+    // Appends `taille` bytes to be filled through the pointer returned, which
+    // stays valid until the next write; raccourcir() then drops what was not
+    // used.
+    char* ajouterPlace(std::size_t taille) {
+        const std::size_t debut = texte_.size();
+        texte_.resize(debut + taille);
+        return &texte_[debut];
+    }
+    void raccourcir(std::size_t taille) {
+        if (taille < texte_.size()) texte_.resize(taille);
+    }
 
     // Reads the next line (up to "\n", which is consumed and not returned; a
     // last line without "\n" is read too). At the end of the text the read

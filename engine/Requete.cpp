@@ -1,7 +1,11 @@
 #include "Requete.h"
 
 #include <zlib.h>
+#ifdef RENACLE_LIBDEFLATE
+#include <libdeflate.h>
+#endif
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -187,6 +191,114 @@ std::uintmax_t tailleEstimee(const std::string& chemin) {
                                     static_cast<std::uintmax_t>(fin[3]) << 24;
     return annoncee <= taille * RAPPORT_DEFLATE_MAX ? annoncee : 0;
 }
+
+#ifdef RENACLE_LIBDEFLATE
+// The first line of a gzip file is the raw export's header: its first bytes
+// are inflated to tell.
+bool commenceParEnteteBKMS(const unsigned char* octets, std::size_t taille) {
+    z_stream flux{};
+    if (inflateInit2(&flux, 16 + MAX_WBITS) != Z_OK) return false;
+    char debut[ENTETE_BKMS.size() + 2];
+    flux.next_in = const_cast<unsigned char*>(octets);
+    flux.avail_in = static_cast<uInt>(std::min<std::size_t>(taille, 1u << 30));
+    flux.next_out = reinterpret_cast<unsigned char*>(debut);
+    flux.avail_out = sizeof debut;
+    int etat = Z_OK;
+    while (etat == Z_OK && flux.avail_out > 0) etat = inflate(&flux, Z_NO_FLUSH);
+    const std::size_t lus = sizeof debut - flux.avail_out;
+    inflateEnd(&flux);
+    std::string_view ligne(debut, lus);
+    const std::size_t finLigne = ligne.find('\n');
+    if (finLigne != std::string_view::npos) {
+        ligne = ligne.substr(0, finLigne);
+    } else if (lus == sizeof debut) {
+        return false;  // a longer first line
+    }
+    if (!ligne.empty() && ligne.back() == '\r') ligne.remove_suffix(1);
+    return ligne == ENTETE_BKMS;
+}
+
+// Loads a bank that is one gzip member, the usual form, in a single call of
+// libdeflate, which inflates about half again as fast as zlib's stream, right
+// into the end of the stream: each carriage return before a line feed, and
+// one that ends the file, is dropped, and a last line gets its line end, as
+// the line-by-line loading does. False, with the stream as it was, for any
+// other file (plain, raw export of reactions, several members, a trailer
+// that does not give the size, damaged data): zlib then reads it, and
+// reports what is wrong with it.
+bool chargerGzipEnUneFois(const std::string& chemin, bool banqueReactions, FluxTexte& cible) {
+    std::error_code erreur;
+    if (!std::filesystem::is_regular_file(chemin, erreur)) return false;
+    const std::uintmax_t taille = std::filesystem::file_size(chemin, erreur);
+    if (erreur || taille < 18 || taille > (std::uintmax_t{1} << 32)) return false;
+    std::ifstream fichier(chemin, std::ios::binary);
+    if (!fichier) return false;
+    std::unique_ptr<unsigned char[]> octets;
+    try {
+        octets.reset(new unsigned char[static_cast<std::size_t>(taille)]);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (!fichier.read(reinterpret_cast<char*>(octets.get()), static_cast<std::streamsize>(taille)) ||
+        fichier.gcount() != static_cast<std::streamsize>(taille)) {
+        return false;
+    }
+    if (octets[0] != 0x1f || octets[1] != 0x8b) return false;
+    const unsigned char* fin = octets.get() + taille - 4;
+    const std::size_t annoncee = static_cast<std::size_t>(fin[0]) | static_cast<std::size_t>(fin[1]) << 8 |
+                                 static_cast<std::size_t>(fin[2]) << 16 | static_cast<std::size_t>(fin[3]) << 24;
+    if (annoncee > taille * RAPPORT_DEFLATE_MAX) return false;
+    if (banqueReactions && commenceParEnteteBKMS(octets.get(), static_cast<std::size_t>(taille))) return false;
+
+    const std::size_t debut = cible.str().size();
+    char* texte = nullptr;
+    try {
+        cible.reserver(debut + annoncee + 1);
+        texte = cible.ajouterPlace(annoncee);
+    } catch (const std::exception&) {
+        cible.raccourcir(debut);
+        return false;
+    }
+    libdeflate_decompressor* decompresseur = libdeflate_alloc_decompressor();
+    if (decompresseur == nullptr) {
+        cible.raccourcir(debut);
+        return false;
+    }
+    std::size_t consommes = 0;
+    std::size_t produits = 0;
+    const libdeflate_result resultat = libdeflate_gzip_decompress_ex(
+        decompresseur, octets.get(), static_cast<std::size_t>(taille), texte, annoncee, &consommes, &produits);
+    libdeflate_free_decompressor(decompresseur);
+    octets.reset();
+    if (resultat != LIBDEFLATE_SUCCESS || consommes != taille || produits != annoncee) {
+        cible.raccourcir(debut);
+        return false;
+    }
+
+    // Carriage returns, moved over in place.
+    char* ecrit = texte;
+    const char* lu = texte;
+    const char* const finTexte = texte + annoncee;
+    bool ligneOuverte = false;
+    for (;;) {
+        const char* cr = static_cast<const char*>(std::memchr(lu, '\r', static_cast<std::size_t>(finTexte - lu)));
+        const char* finCopie = cr == nullptr ? finTexte : cr;
+        if (ecrit != lu) std::memmove(ecrit, lu, static_cast<std::size_t>(finCopie - lu));
+        ecrit += finCopie - lu;
+        if (cr == nullptr) break;
+        if (cr + 1 == finTexte) {
+            ligneOuverte = true;
+            break;
+        }
+        if (cr[1] != '\n') *ecrit++ = '\r';
+        lu = cr + 1;
+    }
+    if (ecrit != texte && ecrit[-1] != '\n') ligneOuverte = true;
+    cible.raccourcir(debut + static_cast<std::size_t>(ecrit - texte));
+    if (ligneOuverte) cible.ecrire('\n');
+    return true;
+}
+#endif
 
 }  // namespace
 
@@ -528,6 +640,9 @@ void Requete::decompression(std::string chemin, std::string type) {
     const bool banqueReactions = type == "reactions";
     FluxTexte& cible = banqueReactions ? fluxReactions : fluxInhibitions;
     const std::string illisible = "/!\\ Impossible de lire le fichier " + chemin + "\n";
+#ifdef RENACLE_LIBDEFLATE
+    if (chargerGzipEnUneFois(chemin, banqueReactions, cible)) return;
+#endif
 
     FichierGz fichier(gzopen(chemin.c_str(), "r"));
     if (fichier.get() == nullptr) throw ArretExecution(illisible, 1);

@@ -119,6 +119,30 @@ TEST(Chargement, lignesAChevalSurPlusieursLectures) {
     EXPECT_EQ(charger(exact).flux, essai::lignesChargees(exact));
 }
 
+// A gzip file of several members (as parallel compressors write them), or
+// followed by bytes that are not gzip, loads as its members' text.
+TEST(Chargement, gzipEnPlusieursMembresOuSuiviDAutresOctets) {
+    const std::string dossier = essai::repertoireTemporaire();
+    std::string premier = "l1\tx\r\n";
+    for (int i = 0; i < 20000; ++i) premier += "ligne " + std::to_string(i) + "\r\n";
+    const std::string second = "l2\ty\r\nfin\r";
+    const std::string membre1 = essai::lireFichier(compresser(dossier + "/1.gz", premier));
+    const std::string membre2 = essai::lireFichier(compresser(dossier + "/2.gz", second));
+    const std::pair<std::string, std::string> cas[] = {
+        {membre1 + membre2, premier + second},
+        {membre1 + std::string(16, '\0'), premier},
+        {membre1 + "pas du gzip\n", premier},
+    };
+    for (const auto& [octets, texte] : cas) {
+        essai::ecrireFichier(dossier + "/banque.gz", octets);
+        for (const std::string type : {"reactions", "inhibitions"}) {
+            const Chargement chargement = chargerFichier(dossier + "/banque.gz", type);
+            EXPECT_EQ(chargement.flux, essai::lignesChargees(texte)) << type << " " << octets.size();
+            EXPECT_EQ(chargement.erreurs, "");
+        }
+    }
+}
+
 TEST(Chargement, fluxLuLigneParLigneEtRembobine) {
     const std::string dossier = essai::repertoireTemporaire();
     essai::ecrireFichier(dossier + "/banque", "a\r\n\nb");
