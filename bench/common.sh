@@ -21,7 +21,7 @@ declare -A SIZE_INHIBITIONS=([10k]=4000 [quarter]=100000 [half]=200000 [full]=40
 ALL_QUERIES="d2 d4 hub raw mto rare"
 
 bench_install() {
-    local packages=(build-essential cmake zlib1g-dev libmimalloc-dev python3 gzip time)
+    local packages=(build-essential cmake zlib1g-dev libdeflate-dev libmimalloc-dev python3 gzip time)
     local missing=()
     for p in "${packages[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")

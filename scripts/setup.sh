@@ -8,6 +8,7 @@ PACKAGES=(
   cmake
   pkg-config
   zlib1g-dev        # reading gzip banks
+  libdeflate-dev    # inflating a whole gzip bank at once, faster than zlib
   libfltk1.3-dev    # the window
   fluid             # FLTK's CMake files refuse to load without it
   libgl-dev         # and CMake's FLTK module wants the OpenGL headers
