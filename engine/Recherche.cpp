@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -12,6 +13,10 @@
 #include <set>
 #include <system_error>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "ArretExecution.h"
 #include "fonctions.h"
@@ -39,6 +44,68 @@ std::size_t premieresColonnes(std::string_view texte, std::string_view* colonnes
         }
         colonnes[trouvees++] = texte.substr(debut, fin - debut);
         debut = fin + 1;
+    }
+    return trouvees;
+}
+
+// Where a line ends and where its first columns end: the positions of its
+// first tabs, at most TABULATIONS of them. Every line of the bank is cut so
+// in every pass, most only to find that no way takes them.
+struct DecoupeLigne {
+    static constexpr std::size_t TABULATIONS = 5;
+    std::size_t fin = 0;  // the line's "\n", or the end of the piece read
+    std::size_t tabulations[TABULATIONS] = {};
+    std::size_t nombre = 0;  // tabs found
+};
+
+// Cuts the line that starts at `debut` of texte[.., fin), `fin` being the end
+// of a line or of the text.
+void decouperLigne(const char* texte, std::size_t debut, std::size_t fin, DecoupeLigne& decoupe) {
+    decoupe.nombre = 0;
+    std::size_t p = debut;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: one pass over the line finds its tabs and
+    // its end.
+    const __m128i tabulation = _mm_set1_epi8('\t');
+    const __m128i finDeLigne = _mm_set1_epi8('\n');
+    while (p + 16 <= fin && decoupe.nombre < DecoupeLigne::TABULATIONS) {
+        const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texte + p));
+        unsigned tabs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(octets, tabulation)));
+        const unsigned fins = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(octets, finDeLigne)));
+        if (fins != 0) tabs &= (fins & (0u - fins)) - 1;  // the tabs before the line's end
+        while (tabs != 0 && decoupe.nombre < DecoupeLigne::TABULATIONS) {
+            decoupe.tabulations[decoupe.nombre++] = p + static_cast<std::size_t>(__builtin_ctz(tabs));
+            tabs &= tabs - 1;
+        }
+        if (fins != 0) {
+            decoupe.fin = p + static_cast<std::size_t>(__builtin_ctz(fins));
+            return;
+        }
+        p += 16;
+    }
+#endif
+    for (; p < fin && decoupe.nombre < DecoupeLigne::TABULATIONS; ++p) {
+        if (texte[p] == '\n') {
+            decoupe.fin = p;
+            return;
+        }
+        if (texte[p] == '\t') decoupe.tabulations[decoupe.nombre++] = p;
+    }
+    const void* finLigne = p < fin ? std::memchr(texte + p, '\n', fin - p) : nullptr;
+    decoupe.fin = finLigne == nullptr ? fin : static_cast<std::size_t>(static_cast<const char*>(finLigne) - texte);
+}
+
+// The first `nombre` columns of the cut line (nombre <= TABULATIONS), as
+// premieresColonnes gives them. Returns how many of them the line has.
+std::size_t colonnesDecoupees(const char* texte, std::size_t debut, const DecoupeLigne& decoupe,
+                              std::string_view* colonnes, std::size_t nombre) {
+    std::size_t trouvees = 0;
+    std::size_t debutColonne = debut;
+    while (trouvees < nombre && debutColonne < decoupe.fin) {
+        const std::size_t finColonne = trouvees < decoupe.nombre ? decoupe.tabulations[trouvees] : decoupe.fin;
+        colonnes[trouvees++] = std::string_view(texte + debutColonne, finColonne - debutColonne);
+        if (finColonne == decoupe.fin) break;
+        debutColonne = finColonne + 1;
     }
     return trouvees;
 }
@@ -537,41 +604,66 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
         const auto trouve = index->find(numeroEC);
         return trouve != index->end() && !trouve->second.positions.empty();
     };
-    // Room for every line of the block, so that the lines read are never
-    // moved (each holds one or two reactions).
-    bloc.lignes.reserve(static_cast<std::size_t>(
-        std::count(texte.begin() + static_cast<std::ptrdiff_t>(debut),
-                   texte.begin() + static_cast<std::ptrdiff_t>(fin), '\n')) + 1);
-    parcourirLignes(texte, debut, fin, [&](std::size_t positionLigne, std::string_view ligne) {
+    // The lines that a way wants, found first: the lines read are then made
+    // in room for all of them, and never moved (each holds a reaction).
+    struct Voulue {
+        std::size_t position;
+        std::size_t longueur;
+        unsigned voies;
+        std::size_t partie;
+    };
+    std::vector<Voulue> voulues;
+    // The bank holds the lines of an EC number together: what the EC number
+    // decides is looked up once per run of lines.
+    std::string_view dernierEC;
+    bool ecConnu = false;
+    unsigned voiesEC = 0;
+    std::size_t partieEC = 0;
+    const char* const octets = texte.data();
+    DecoupeLigne decoupe;
+    for (std::size_t positionLigne = debut; positionLigne < fin; positionLigne = decoupe.fin + 1) {
+        decouperLigne(octets, positionLigne, fin, decoupe);
         // A line without the five columns that the tests read: no way takes it.
         std::string_view colonnes[5];
-        if (premieresColonnes(ligne, colonnes, 5) != 5) return;
-        unsigned voiesLigne = 0;
-        if (inhibee(voies.indexEntrees, colonnes[0])) voiesLigne |= INHIBEE_ENTREE;
-        if (inhibee(voies.indexSorties, colonnes[0])) voiesLigne |= INHIBEE_SORTIE;
+        if (colonnesDecoupees(octets, positionLigne, decoupe, colonnes, 5) != 5) continue;
+        if (!ecConnu || colonnes[0] != dernierEC) {
+            voiesEC = 0;
+            if (inhibee(voies.indexEntrees, colonnes[0])) voiesEC |= INHIBEE_ENTREE;
+            if (inhibee(voies.indexSorties, colonnes[0])) voiesEC |= INHIBEE_SORTIE;
+            partieEC = std::hash<std::string_view>()(colonnes[0]) % PARTIES;
+            dernierEC = colonnes[0];
+            ecConnu = true;
+        }
+        unsigned voiesLigne = voiesEC;
         if (nommeUnElement(colonnes[3], *voies.frontiereEntrees)) voiesLigne |= ENTREE;
         if (nommeUnElement(colonnes[4], *voies.frontiereSorties)) voiesLigne |= SORTIE;
-        if (voiesLigne == 0) return;
+        if (voiesLigne == 0) continue;
+        voulues.push_back(Voulue{positionLigne, decoupe.fin - positionLigne, voiesLigne, partieEC});
+    }
 
+    bloc.lignes.reserve(voulues.size());
+    for (const Voulue& voulue : voulues) {
+        const std::string_view ligne = texte.substr(voulue.position, voulue.longueur);
         LigneLue& lue = bloc.lignes.emplace_back();
-        lue.position = positionLigne;
+        lue.position = voulue.position;
         lue.texte = ligne;
-        lue.numeroEC = colonnes[0];
-        lue.origine = colonnes[2];
-        lue.voies = voiesLigne;
-        lue.partie = std::hash<std::string_view>()(colonnes[0]) % PARTIES;
+        lue.voies = voulue.voies;
+        lue.partie = voulue.partie;
+        // Read from views of its columns: no string per column.
+        std::string_view neuf[9];
+        const std::size_t nombre = premieresColonnes(ligne, neuf, 9);
+        lue.numeroEC = neuf[0];
+        lue.origine = neuf[2];
         try {
-            // Read from views of its columns: no string per column.
-            std::string_view neuf[9];
-            lue.reaction.emplace(neuf, premieresColonnes(ligne, neuf, 9));
+            lue.reaction.emplace(neuf, nombre);
             lue.valide = reactionValide(*lue.reaction);
             lue.signature = IndexReactions::signature(*lue.reaction);
             // The records do not change during the pass.
-            if (lue.valide && (voiesLigne & ENTREE) != 0) {
+            if (lue.valide && (lue.voies & ENTREE) != 0) {
                 lue.enregistrementsEntrees =
                     enregistrementsDe(lue.reaction->substrats, metabolitesEntrees, suiviEntrees_);
             }
-            if (lue.valide && (voiesLigne & SORTIE) != 0) {
+            if (lue.valide && (lue.voies & SORTIE) != 0) {
                 lue.enregistrementsSorties =
                     enregistrementsDe(lue.reaction->produits, metabolitesSorties, suiviSorties_);
             }
@@ -582,7 +674,7 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
             lue.reaction.reset();
             lue.arret = std::current_exception();
         }
-    });
+    }
 }
 
 void Recherche::retenirLigne(int i, LigneLue& lue, bool entree, PartieNiveau& partie) {
