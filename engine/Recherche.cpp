@@ -246,11 +246,12 @@ struct Recherche::LigneLue {
     std::vector<std::size_t> enregistrementsEntrees;
     std::vector<std::size_t> enregistrementsSorties;
     std::exception_ptr arret;          // the reader stopped the run on this line
-    std::size_t partie = 0;            // the part of the levels that its EC number goes to
 };
 
 struct Recherche::BlocLu {
     std::vector<LigneLue> lignes;
+    // Per part of the levels, the positions of its lines in `lignes`.
+    std::vector<std::uint32_t> parPartie[PARTIES];
 };
 
 // A line that one side took, with what the way that took it gives the
@@ -258,7 +259,7 @@ struct Recherche::BlocLu {
 struct Recherche::Prise {
     LigneLue* ligne = nullptr;
     const ListesInhibiteurs* listes = nullptr;
-    ListeAmont amont;
+    const ListeAmont* amont = nullptr;  // none: no record is continued
 };
 
 // One part of a side's level while the pass builds it: the index of the
@@ -341,10 +342,18 @@ void Recherche::rechercheReactions(int i) {
                       inhibees ? &indexInhibiteursSorties_ : nullptr};
     // The lines of one part of one side, up to `fin`.
     const auto retenirPartie = [&](std::size_t k, std::size_t fin, bool entree, std::size_t partie) {
-        std::vector<PartieNiveau>& parties = entree ? partiesEntrees : partiesSorties;
-        for (std::size_t j = 0; j < fin; ++j) {
-            LigneLue& lue = lus[k].lignes[j];
-            if (lue.partie == partie) retenirLigne(i, lue, entree, parties[partie]);
+        PartieNiveau& niveau = (entree ? partiesEntrees : partiesSorties)[partie];
+        std::vector<LigneLue>& lignes = lus[k].lignes;
+        const std::vector<std::uint32_t>& positions = lus[k].parPartie[partie];
+        // The index's slot of a line a few lines ahead is fetched while the
+        // line before it is tested: in a large level each test would
+        // otherwise wait for memory.
+        constexpr std::size_t AVANCE = 8;
+        for (std::size_t n = 0; n < positions.size() && positions[n] < fin; ++n) {
+            if (n + AVANCE < positions.size() && positions[n + AVANCE] < fin) {
+                niveau.index.preparer(lignes[positions[n + AVANCE]].signature);
+            }
+            retenirLigne(i, lignes[positions[n]], entree, niveau);
         }
     };
     // Each side has its own level, records and inhibitors, and only reads
@@ -643,12 +652,12 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
 
     bloc.lignes.reserve(voulues.size());
     for (const Voulue& voulue : voulues) {
+        bloc.parPartie[voulue.partie].push_back(static_cast<std::uint32_t>(bloc.lignes.size()));
         const std::string_view ligne = texte.substr(voulue.position, voulue.longueur);
         LigneLue& lue = bloc.lignes.emplace_back();
         lue.position = voulue.position;
         lue.texte = ligne;
         lue.voies = voulue.voies;
-        lue.partie = voulue.partie;
         // Read from views of its columns: no string per column.
         std::string_view neuf[9];
         const std::size_t nombre = premieresColonnes(ligne, neuf, 9);
@@ -775,8 +784,8 @@ void Recherche::remplirNiveau(const std::vector<const Prise*>& liste, std::vecto
             if (prise.listes != nullptr) {
                 reaction.inhibiteursA = prise.listes->memeOrigine;
                 reaction.inhibiteursB = prise.listes->autreOrigine;
-            } else {
-                reaction.amont = prise.amont;
+            } else if (prise.amont != nullptr) {
+                reaction.amont = *prise.amont;
             }
         }
     });
@@ -828,10 +837,10 @@ void Recherche::preparerSuivi(const std::vector<Metabolite>& metabolites,
     });
 }
 
-ListeAmont Recherche::rechercheAmont(std::vector<std::size_t> enregistrements,
+const ListeAmont* Recherche::rechercheAmont(std::vector<std::size_t> enregistrements,
                                      const std::vector<Metabolite>& metabolites,
                                      SuiviMetabolites& suivi) {
-    if (enregistrements.empty()) return ListeAmont();
+    if (enregistrements.empty()) return nullptr;
     SuiviMetabolites::AmontCalcules& morceau = suivi.amontCalcules[static_cast<std::size_t>(
         melanger(HachageIndices()(enregistrements)) % SuiviMetabolites::MORCEAUX_AMONT)];
     std::lock_guard<std::mutex> garde(morceau.verrou);
@@ -853,7 +862,7 @@ ListeAmont Recherche::rechercheAmont(std::vector<std::size_t> enregistrements,
         }
         calcul->second = ListeAmont(std::make_shared<const std::vector<Reaction*>>(std::move(liens)));
     }
-    return calcul->second;
+    return &calcul->second;
 }
 
 void Recherche::rechercheInhibitions(int i) {
@@ -959,34 +968,50 @@ void Recherche::indexerInhibiteurs(const std::vector<Inhibiteur>& inhibiteurs, I
     for (std::size_t k = 0; k < inhibiteurs.size(); ++k) {
         InhibiteursEC& entree = index[inhibiteurs[k].numeroEC];
         entree.positions.push_back(k);
-        entree.origines.insert(inhibiteurs[k].origine);
+        const auto origine = entree.origines.try_emplace(
+            inhibiteurs[k].origine, static_cast<std::uint32_t>(entree.origines.size()));
+        entree.numerosOrigine.push_back(origine.first->second);
     }
+    for (auto& [numeroEC, entree] : index) entree.parOrigine.resize(entree.origines.size());
 }
 
 const Recherche::ListesInhibiteurs& Recherche::listesInhibiteurs(
-    std::string_view numeroEC, std::string_view origine,
-    const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs, InhibiteursEC& entree) {
-    const auto remplir = [&](ListesInhibiteurs& listes) {
-        estInhibee(numeroEC, origine, inhibiteurs, entree.positions, listes.memeOrigine,
-                   listes.autreOrigine);
+    std::string_view origine, const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs,
+    InhibiteursEC& entree) {
+    // The entry's inhibitors in level order, those of the origine in the
+    // first list, the others in the second: each list sized first, as an EC
+    // number can have thousands of inhibitors.
+    // Converted once: a conversion per inhibitor would count a reference to
+    // the level's inhibitors up and down, on a counter that all threads share.
+    const ListeInhibiteurs::Proprietaire proprietaire = inhibiteurs;
+    const auto remplir = [&](ListesInhibiteurs& listes, std::uint32_t numero) {
+        const std::size_t memes = static_cast<std::size_t>(
+            std::count(entree.numerosOrigine.begin(), entree.numerosOrigine.end(), numero));
+        listes.memeOrigine.reserve(memes);
+        listes.autreOrigine.reserve(entree.positions.size() - memes);
+        for (std::size_t k = 0; k < entree.positions.size(); ++k) {
+            (entree.numerosOrigine[k] == numero ? listes.memeOrigine : listes.autreOrigine)
+                .ajouter(&(*inhibiteurs)[entree.positions[k]], proprietaire);
+        }
     };
-    if (entree.origines.count(origine) == 0) {
-        if (!entree.autreOrigine) remplir(entree.autreOrigine.emplace());
+    const auto trouvee = entree.origines.find(origine);
+    if (trouvee == entree.origines.end()) {
+        if (!entree.autreOrigine) remplir(entree.autreOrigine.emplace(), static_cast<std::uint32_t>(-1));
         return *entree.autreOrigine;
     }
-    // The key views the origine of one of the inhibitors, which outlives the
-    // entry.
-    const std::string_view cle = *entree.origines.find(origine);
-    auto [place, nouvelle] = entree.parOrigine.try_emplace(cle);
-    if (nouvelle) remplir(place->second);
-    return place->second;
+    std::unique_ptr<ListesInhibiteurs>& listes = entree.parOrigine[trouvee->second];
+    if (!listes) {
+        listes = std::make_unique<ListesInhibiteurs>();
+        remplir(*listes, trouvee->second);
+    }
+    return *listes;
 }
 
 const Recherche::ListesInhibiteurs& Recherche::listesDe(
     std::string_view numeroEC, std::string_view origine,
     const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs, IndexEC& index) {
     // The inhibitors of the reaction's own origine make its first list.
-    return listesInhibiteurs(numeroEC, origine, inhibiteurs, index.find(numeroEC)->second);
+    return listesInhibiteurs(origine, inhibiteurs, index.find(numeroEC)->second);
 }
 
 void Recherche::signalerLigneReactions(std::size_t position, std::string_view texte) {

@@ -165,9 +165,12 @@ private:
     // Reactions of an origine that none of these inhibitors has all get the
     // same lists.
     struct InhibiteursEC {
-        std::vector<std::size_t> positions;               // in the level, ascending
-        std::unordered_set<std::string_view> origines;    // views into the level
-        std::unordered_map<std::string_view, ListesInhibiteurs> parOrigine;
+        std::vector<std::size_t> positions;  // in the level, ascending
+        // Per position, the number of its inhibitor's origine: the lists of
+        // an origine are made without comparing texts.
+        std::vector<std::uint32_t> numerosOrigine;
+        std::unordered_map<std::string_view, std::uint32_t> origines;  // views into the level
+        std::vector<std::unique_ptr<ListesInhibiteurs>> parOrigine;     // by number
         std::optional<ListesInhibiteurs> autreOrigine;
     };
     using IndexEC = std::unordered_map<std::string_view, InhibiteursEC>;
@@ -176,8 +179,8 @@ private:
     // The lists of a reaction of the entry's EC number and of the given
     // origine, made on first use.
     static const ListesInhibiteurs& listesInhibiteurs(
-        std::string_view numeroEC, std::string_view origine,
-        const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs, InhibiteursEC& entree);
+        std::string_view origine, const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs,
+        InhibiteursEC& entree);
 
     // The tests of a pass that need nothing but the line and what the pass
     // read before it; any thread may run them.
@@ -214,9 +217,10 @@ private:
                                       IndexEC& index);
 
     // The reactions of the given records (their indices, as enregistrementsDe
-    // gives them): the union of their sets, ascending address. Reactions that
-    // continue the same records within a pass share one list.
-    ListeAmont rechercheAmont(std::vector<std::size_t> enregistrements,
+    // gives them): the union of their sets, ascending address; nullptr for no
+    // record. Reactions that continue the same records within a pass share
+    // one list, kept until the pass ends.
+    const ListeAmont* rechercheAmont(std::vector<std::size_t> enregistrements,
                               const std::vector<Metabolite>& metabolites,
                               SuiviMetabolites& suivi);
     // The indices of the records named after the given names, ascending.
