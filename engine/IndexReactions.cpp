@@ -33,12 +33,20 @@ namespace {
 
 // For each of n texts, the rank of its value among the distinct values in
 // byte order: two texts compare as their ranks do, so that the sort of the
-// list compares numbers instead of reaching into every reaction.
-template <class Texte>
-std::vector<std::uint32_t> rangs(std::size_t n, Texte&& texte) {
+// list compares numbers instead of reaching into every reaction. Runs of one
+// text, as the banks hold their EC numbers, are looked up once.
+template <class Texte, class Hachage>
+std::vector<std::uint32_t> rangs(std::size_t n, Texte&& texte, Hachage&& hachage) {
     TableNoms distincts;
     std::vector<std::uint32_t> resultat(n);
-    for (std::size_t k = 0; k < n; ++k) resultat[k] = static_cast<std::uint32_t>(distincts.ajouter(texte(k)));
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::string_view valeur = texte(k);
+        if (k > 0 && valeur == texte(k - 1)) {
+            resultat[k] = resultat[k - 1];
+        } else {
+            resultat[k] = static_cast<std::uint32_t>(distincts.ajouter(valeur, hachage(k)));
+        }
+    }
     const std::vector<std::uint32_t> rangDe = distincts.rangs();
     for (std::uint32_t& valeur : resultat) valeur = rangDe[valeur];
     return resultat;
@@ -117,30 +125,51 @@ void IndexReactions::ajouter(Reaction* reaction, std::uint64_t s) {
 }
 
 std::vector<std::size_t> IndexReactions::rangsEnOrdre(std::vector<std::size_t>* debutsEC) const {
-    const std::vector<Reaction*>& reactions = reactions_;
-    const std::size_t n = reactions.size();
-    const std::vector<std::uint32_t> rangsEC =
-        rangs(n, [&](std::size_t k) -> std::string_view { return reactions[k]->numeroEC; });
-    const std::vector<std::uint32_t> rangsOrigine =
-        rangs(n, [&](std::size_t k) -> std::string_view { return reactions[k]->origine; });
-    std::vector<Place> places;
-    places.reserve(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        const Reaction* r = reactions[k];
-        places.push_back(Place{rangsEC[k], rangsOrigine[k], r->substrats.size(), r->produits.size(), k});
+    std::vector<Cle> cles;
+    cles.reserve(reactions_.size());
+    for (const Reaction* r : reactions_) {
+        cles.push_back(Cle{r->numeroEC, r->origine, TableNoms::hacher(r->numeroEC),
+                           TableNoms::hacher(r->origine), r->substrats.size(), r->produits.size()});
     }
-    // Keys ascending, the newest first within a key: a strict order, since
-    // the ranks differ.
-    std::sort(places.begin(), places.end(), avant);
+    return rangsEnOrdre(cles, debutsEC);
+}
+
+std::vector<std::size_t> IndexReactions::rangsEnOrdre(const std::vector<Cle>& cles,
+                                                      std::vector<std::size_t>* debutsEC) {
+    const std::size_t n = cles.size();
+    const std::vector<std::uint32_t> rangsEC =
+        rangs(n, [&](std::size_t k) { return cles[k].numeroEC; }, [&](std::size_t k) { return cles[k].hachageEC; });
+    const std::vector<std::uint32_t> rangsOrigine =
+        rangs(n, [&](std::size_t k) { return cles[k].origine; },
+              [&](std::size_t k) { return cles[k].hachageOrigine; });
+    // The reactions grouped by EC number, in EC order, each group in
+    // insertion order (a counting sort), then each group sorted: the same
+    // order as one sort of the whole list, since the order is strict, for
+    // the cost of sorting the groups.
+    std::uint32_t nombreEC = 0;
+    for (const std::uint32_t rang : rangsEC) nombreEC = std::max(nombreEC, rang + 1);
+    std::vector<std::size_t> debuts(static_cast<std::size_t>(nombreEC) + 1, 0);
+    for (const std::uint32_t rang : rangsEC) ++debuts[rang + 1];
+    for (std::size_t r = 0; r < nombreEC; ++r) debuts[r + 1] += debuts[r];
+    std::vector<Place> places(n);
+    {
+        std::vector<std::size_t> suivante(debuts.begin(), debuts.end() - 1);
+        for (std::size_t k = 0; k < n; ++k) {
+            places[suivante[rangsEC[k]]++] =
+                Place{rangsEC[k], rangsOrigine[k], cles[k].substrats, cles[k].produits, k};
+        }
+    }
+    for (std::size_t r = 0; r < nombreEC; ++r) {
+        std::sort(places.begin() + static_cast<std::ptrdiff_t>(debuts[r]),
+                  places.begin() + static_cast<std::ptrdiff_t>(debuts[r + 1]), avant);
+    }
 
     std::vector<std::size_t> liste;
     liste.reserve(places.size());
     for (const Place& place : places) liste.push_back(place.rang);
     if (debutsEC != nullptr) {
-        debutsEC->clear();
-        for (std::size_t k = 0; k < places.size(); ++k) {
-            if (k == 0 || places[k].rangEC != places[k - 1].rangEC) debutsEC->push_back(k);
-        }
+        // Every rank stands for an EC number of the list: no group is empty.
+        debutsEC->assign(debuts.begin(), debuts.end() - 1);
     }
     return liste;
 }

@@ -19,6 +19,7 @@
 #endif
 
 #include "ArretExecution.h"
+#include "TableNoms.h"
 #include "fonctions.h"
 #include "parallele.h"
 #include "renacle.h"
@@ -240,6 +241,8 @@ struct Recherche::LigneLue {
     // copy of the reaction. Written by the output side only.
     bool retenueSorties = false;
     std::uint64_t signature = 0;       // IndexReactions::signature(*reaction)
+    std::uint64_t hachageEC = 0;       // TableNoms::hacher of columns 0 and 2
+    std::uint64_t hachageOrigine = 0;
     // The records that the reaction continues on each side (its substrates'
     // for the input side, its products' for the output side), for the side
     // tests that take it.
@@ -267,6 +270,7 @@ struct Recherche::Prise {
 struct Recherche::PartieNiveau {
     IndexReactions index;
     std::vector<Prise> prises;
+    std::vector<IndexReactions::Cle> cles;  // of the reactions taken, in the same order
 };
 
 Recherche::Recherche(Requete& requeteSource)
@@ -444,9 +448,21 @@ void Recherche::rechercheReactions(int i) {
     // moves them.
     std::vector<const Prise*> listes[2];
     std::vector<Reaction> niveaux[2];
-    pourChaque(2, paralleles, [&](std::size_t cote) {
-        listes[cote] = listeEnOrdre(cote == 0 ? partiesEntrees : partiesSorties);
-        niveaux[cote] = niveauVide(listes[cote].size());
+    // A level holds every line its parts took: its storage is made while
+    // the lines are put in order.
+    std::size_t tailles[2] = {0, 0};
+    for (std::size_t cote = 0; cote < 2; ++cote) {
+        for (const PartieNiveau& partie : cote == 0 ? partiesEntrees : partiesSorties) {
+            tailles[cote] += partie.prises.size();
+        }
+    }
+    pourChaque(4, paralleles, [&](std::size_t tache) {
+        const std::size_t cote = tache % 2;
+        if (tache < 2) {
+            listes[cote] = listeEnOrdre(cote == 0 ? partiesEntrees : partiesSorties);
+        } else {
+            niveaux[cote] = niveauVide(tailles[cote]);
+        }
     });
     remplirNiveau(listes[0], niveaux[0], true);
     remplirNiveau(listes[1], niveaux[1], false);
@@ -619,7 +635,7 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
         std::size_t position;
         std::size_t longueur;
         unsigned voies;
-        std::size_t partie;
+        std::uint64_t hachageEC;
     };
     std::vector<Voulue> voulues;
     // The bank holds the lines of an EC number together: what the EC number
@@ -627,7 +643,7 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
     std::string_view dernierEC;
     bool ecConnu = false;
     unsigned voiesEC = 0;
-    std::size_t partieEC = 0;
+    std::uint64_t hachageEC = 0;
     const char* const octets = texte.data();
     DecoupeLigne decoupe;
     for (std::size_t positionLigne = debut; positionLigne < fin; positionLigne = decoupe.fin + 1) {
@@ -639,7 +655,7 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
             voiesEC = 0;
             if (inhibee(voies.indexEntrees, colonnes[0])) voiesEC |= INHIBEE_ENTREE;
             if (inhibee(voies.indexSorties, colonnes[0])) voiesEC |= INHIBEE_SORTIE;
-            partieEC = std::hash<std::string_view>()(colonnes[0]) % PARTIES;
+            hachageEC = TableNoms::hacher(colonnes[0]);
             dernierEC = colonnes[0];
             ecConnu = true;
         }
@@ -647,12 +663,12 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
         if (nommeUnElement(colonnes[3], *voies.frontiereEntrees)) voiesLigne |= ENTREE;
         if (nommeUnElement(colonnes[4], *voies.frontiereSorties)) voiesLigne |= SORTIE;
         if (voiesLigne == 0) continue;
-        voulues.push_back(Voulue{positionLigne, decoupe.fin - positionLigne, voiesLigne, partieEC});
+        voulues.push_back(Voulue{positionLigne, decoupe.fin - positionLigne, voiesLigne, hachageEC});
     }
 
     bloc.lignes.reserve(voulues.size());
     for (const Voulue& voulue : voulues) {
-        bloc.parPartie[voulue.partie].push_back(static_cast<std::uint32_t>(bloc.lignes.size()));
+        bloc.parPartie[voulue.hachageEC % PARTIES].push_back(static_cast<std::uint32_t>(bloc.lignes.size()));
         const std::string_view ligne = texte.substr(voulue.position, voulue.longueur);
         LigneLue& lue = bloc.lignes.emplace_back();
         lue.position = voulue.position;
@@ -663,6 +679,8 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
         const std::size_t nombre = premieresColonnes(ligne, neuf, 9);
         lue.numeroEC = neuf[0];
         lue.origine = neuf[2];
+        lue.hachageEC = voulue.hachageEC;
+        lue.hachageOrigine = TableNoms::hacher(lue.origine);
         try {
             lue.reaction.emplace(neuf, nombre);
             lue.valide = reactionValide(*lue.reaction);
@@ -714,6 +732,9 @@ void Recherche::retenirLigne(int i, LigneLue& lue, bool entree, PartieNiveau& pa
         }
         if (!entree) lue.retenueSorties = true;
         partie.index.ajouter(&*lue.reaction, lue.signature);
+        partie.cles.push_back(IndexReactions::Cle{lue.numeroEC, lue.origine, lue.hachageEC,
+                                                  lue.hachageOrigine, lue.reaction->substrats.size(),
+                                                  lue.reaction->produits.size()});
     }
 }
 
@@ -725,15 +746,15 @@ std::vector<const Recherche::Prise*> Recherche::listeEnOrdre(std::vector<PartieN
     std::size_t total = 0;
     for (const PartieNiveau& partie : parties) total += partie.prises.size();
     pourChaque(parties.size(), total >= LIGNES_PAR_FIL,
-               [&](std::size_t p) { ordres[p] = parties[p].index.rangsEnOrdre(&debuts[p]); });
+               [&](std::size_t p) { ordres[p] = IndexReactions::rangsEnOrdre(parties[p].cles, &debuts[p]); });
     // The parts hold EC numbers apart and list order sorts by EC number
     // first: the whole level takes, EC number after EC number, the run of
     // the part that holds it.
     std::vector<const Prise*> liste;
     liste.reserve(total);
     std::vector<std::size_t> suivants(parties.size(), 0);  // per part, its next run
-    const auto ec = [&](std::size_t p) -> const std::string& {
-        return parties[p].prises[ordres[p][debuts[p][suivants[p]]]].ligne->reaction->numeroEC;
+    const auto ec = [&](std::size_t p) {
+        return parties[p].cles[ordres[p][debuts[p][suivants[p]]]].numeroEC;
     };
     for (;;) {
         std::size_t premiere = parties.size();
