@@ -745,8 +745,11 @@ std::vector<const Recherche::Prise*> Recherche::listeEnOrdre(std::vector<PartieN
     std::vector<std::vector<std::size_t>> debuts(parties.size());
     std::size_t total = 0;
     for (const PartieNiveau& partie : parties) total += partie.prises.size();
-    pourChaque(parties.size(), total >= LIGNES_PAR_FIL,
-               [&](std::size_t p) { ordres[p] = IndexReactions::rangsEnOrdre(parties[p].cles, &debuts[p]); });
+    pourChaque(parties.size(), total >= LIGNES_PAR_FIL, [&](std::size_t p) {
+        // The level is taken: its index is no longer needed.
+        parties[p].index = IndexReactions();
+        ordres[p] = IndexReactions::rangsEnOrdre(parties[p].cles, &debuts[p]);
+    });
     // The parts hold EC numbers apart and list order sorts by EC number
     // first: the whole level takes, EC number after EC number, the run of
     // the part that holds it.
@@ -771,6 +774,7 @@ std::vector<const Recherche::Prise*> Recherche::listeEnOrdre(std::vector<PartieN
             liste.push_back(&parties[premiere].prises[ordre[k]]);
         }
     }
+    for (PartieNiveau& partie : parties) std::vector<IndexReactions::Cle>().swap(partie.cles);
     return liste;
 }
 
