@@ -186,16 +186,19 @@ std::size_t nombreDeNoms(const std::vector<Reaction>& niveau, std::vector<std::s
     return total;
 }
 
+}  // namespace
+
 // The names of a level's reactions (`noms`: their substrates or their
 // products), reaction after reaction, with the reaction of each and the
-// position of its first occurrence, found on several threads.
-struct NomsDuNiveau {
+// position of its first occurrence.
+struct Recherche::NomsDuNiveau {
     std::vector<const std::string*> noms;
     std::vector<std::size_t> reactions;
     std::vector<std::size_t> premiers;
 };
 
-NomsDuNiveau nomsDuNiveau(const std::vector<Reaction>& niveau, std::vector<std::string> Reaction::*noms) {
+Recherche::NomsDuNiveau Recherche::nomsDuNiveau(const std::vector<Reaction>& niveau,
+                                                std::vector<std::string> Reaction::*noms) {
     std::vector<std::size_t> debuts(niveau.size() + 1, 0);
     for (std::size_t r = 0; r < niveau.size(); ++r) debuts[r + 1] = debuts[r] + (niveau[r].*noms).size();
     NomsDuNiveau tous;
@@ -215,8 +218,6 @@ NomsDuNiveau nomsDuNiveau(const std::vector<Reaction>& niveau, std::vector<std::
         [&](std::size_t j, std::size_t k) { return *tous.noms[j] == *tous.noms[k]; });
     return tous;
 }
-
-}  // namespace
 
 // What the ways of a pass want of the bank: the frontier names of each side
 // and, with -i, the index of each side's inhibitors (nullptr without).
@@ -305,16 +306,23 @@ void Recherche::rechercheReactions(int i) {
     // The records may have grown since the last pass: amont lists computed
     // then are out of date.
     liensDUnNiveau_ = i <= 1;
-    preparerSuivi(metabolitesEntrees, suiviEntrees_);
-    preparerSuivi(metabolitesSorties, suiviSorties_);
-
     const bool inhibees = requete->rechercheToutesInhibitions && i >= 0 &&
                           static_cast<std::size_t>(i) < inhibiteursEntrees.size() &&
                           static_cast<std::size_t>(i) < inhibiteursSorties.size();
-    if (inhibees) {
-        indexerInhibiteurs(inhibiteursEntrees[i], indexInhibiteursEntrees_);
-        indexerInhibiteurs(inhibiteursSorties[i], indexInhibiteursSorties_);
-    }
+    // The records' lists and the inhibitors' indexes, side by side.
+    pourChaque(4, inhibees && inhibiteursEntrees[i].size() + inhibiteursSorties[i].size() >= LIGNES_PAR_FIL,
+               [&](std::size_t tache) {
+                   switch (tache) {
+                       case 0: preparerSuivi(metabolitesEntrees, suiviEntrees_); break;
+                       case 1: preparerSuivi(metabolitesSorties, suiviSorties_); break;
+                       case 2:
+                           if (inhibees) indexerInhibiteurs(inhibiteursEntrees[i], indexInhibiteursEntrees_);
+                           break;
+                       default:
+                           if (inhibees) indexerInhibiteurs(inhibiteursSorties[i], indexInhibiteursSorties_);
+                           break;
+                   }
+               });
 
     std::vector<PartieNiveau> partiesEntrees(PARTIES);
     std::vector<PartieNiveau> partiesSorties(PARTIES);
@@ -492,16 +500,19 @@ void Recherche::rechercheSubstratsProduits(int i, EnsembleNoms& frontiereEntrees
         static_cast<std::size_t>(i) > reactionsSorties.size()) {
         return;
     }
+    // The names of the input side's level, when the inhibitor search of
+    // the pass found them already.
+    const std::unique_ptr<NomsDuNiveau> produits = std::move(produitsEntrees_);
     pourChaque(2, reactionsEntrees[i - 1].size() + reactionsSorties[i - 1].size() >= LIGNES_PAR_FIL,
                [&](std::size_t cote) {
                    if (cote == 0) {
                        ajouterEnregistrements(reactionsEntrees[i - 1], &Reaction::produits,
                                               metabolitesEntrees, suiviEntrees_.positions,
-                                              frontiereEntrees);
+                                              frontiereEntrees, produits.get());
                    } else {
                        ajouterEnregistrements(reactionsSorties[i - 1], &Reaction::substrats,
                                               metabolitesSorties, suiviSorties_.positions,
-                                              frontiereSorties);
+                                              frontiereSorties, nullptr);
                    }
                });
 }
@@ -510,7 +521,7 @@ void Recherche::ajouterEnregistrements(std::vector<Reaction>& niveau,
                                        std::vector<std::string> Reaction::*noms,
                                        std::vector<Metabolite>& metabolites,
                                        std::unordered_map<std::string, std::size_t>& positions,
-                                       EnsembleNoms& frontiere) {
+                                       EnsembleNoms& frontiere, NomsDuNiveau* dejaFaits) {
     // Large levels are matched to their records on several threads. The map
     // has one entry per record when it is kept by this function alone;
     // otherwise the names go one by one, the map rebuilt as needed.
@@ -518,7 +529,7 @@ void Recherche::ajouterEnregistrements(std::vector<Reaction>& niveau,
         ajouterUnParUn(niveau, noms, metabolites, positions, frontiere);
         return;
     }
-    const NomsDuNiveau tous = nomsDuNiveau(niveau, noms);
+    const NomsDuNiveau tous = dejaFaits != nullptr ? std::move(*dejaFaits) : nomsDuNiveau(niveau, noms);
     const std::vector<const std::string*>& plats = tous.noms;
     const std::vector<std::size_t>& reactionDe = tous.reactions;
     const std::vector<std::size_t>& premiers = tous.premiers;
@@ -899,6 +910,7 @@ void Recherche::rechercheInhibitions(int i) {
 
 void Recherche::recherchePotentielsInhibiteurs(int i, EnsembleNoms& potentielsEntrees,
                                                EnsembleNoms& potentielsSorties) {
+    produitsEntrees_.reset();
     if (i == 0) {
         for (const std::string& nom : requete->entrees) potentielsEntrees.inserer(nom);
         return;
@@ -920,10 +932,13 @@ void Recherche::recherchePotentielsInhibiteurs(int i, EnsembleNoms& potentielsEn
                        return;
                    }
                    // A large level names most names many times: each goes in once.
-                   const NomsDuNiveau produits = nomsDuNiveau(niveau, &Reaction::produits);
+                   NomsDuNiveau produits = nomsDuNiveau(niveau, &Reaction::produits);
                    for (std::size_t k = 0; k < produits.noms.size(); ++k) {
                        if (produits.premiers[k] == k) potentiels.inserer(*produits.noms[k]);
                    }
+                   // The records of the pass take the same names of the
+                   // input side's level.
+                   if (cote == 0) produitsEntrees_ = std::make_unique<NomsDuNiveau>(std::move(produits));
                });
 }
 
@@ -990,14 +1005,25 @@ void Recherche::rechercheInhibitions_2(const EnsembleNoms& potentielsEntrees,
 
 void Recherche::indexerInhibiteurs(const std::vector<Inhibiteur>& inhibiteurs, IndexEC& index) {
     index.clear();
+    // The bank holds the inhibitors of an EC number, and often of an origine,
+    // together: each run is looked up once.
+    InhibiteursEC* entree = nullptr;
+    std::uint32_t numero = 0;
     for (std::size_t k = 0; k < inhibiteurs.size(); ++k) {
-        InhibiteursEC& entree = index[inhibiteurs[k].numeroEC];
-        entree.positions.push_back(k);
-        const auto origine = entree.origines.try_emplace(
-            inhibiteurs[k].origine, static_cast<std::uint32_t>(entree.origines.size()));
-        entree.numerosOrigine.push_back(origine.first->second);
+        const Inhibiteur& inhibiteur = inhibiteurs[k];
+        const bool memeEC = entree != nullptr && inhibiteur.numeroEC == inhibiteurs[k - 1].numeroEC;
+        if (!memeEC) entree = &index[inhibiteur.numeroEC];
+        entree->positions.push_back(k);
+        if (!memeEC || inhibiteur.origine != inhibiteurs[k - 1].origine) {
+            numero = entree->origines
+                         .try_emplace(inhibiteur.origine, static_cast<std::uint32_t>(entree->origines.size()))
+                         .first->second;
+        }
+        entree->numerosOrigine.push_back(numero);
     }
-    for (auto& [numeroEC, entree] : index) entree.parOrigine.resize(entree.origines.size());
+    for (auto& [numeroEC, inhibiteursEC] : index) {
+        inhibiteursEC.parOrigine.resize(inhibiteursEC.origines.size());
+    }
 }
 
 const Recherche::ListesInhibiteurs& Recherche::listesInhibiteurs(

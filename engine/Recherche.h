@@ -113,6 +113,11 @@ public:
     void signalerLigneInhibitions(std::size_t position, std::string_view texte);
 
 private:
+    // The names of a level's reactions, listed on several threads.
+    struct NomsDuNiveau;
+    static NomsDuNiveau nomsDuNiveau(const std::vector<Reaction>& niveau,
+                                     std::vector<std::string> Reaction::*noms);
+
     struct HachageIndices {
         std::size_t operator()(const std::vector<std::size_t>& indices) const;
     };
@@ -139,12 +144,13 @@ private:
     };
     // Adds the names of each reaction of the level (`noms`: its substrates
     // or its products) to the side's records and to the frontier, as
-    // ajoutMetabolite adds records.
+    // ajoutMetabolite adds records. `dejaFaits`, when not nullptr, holds the
+    // level's names already listed, and is taken.
     static void ajouterEnregistrements(std::vector<Reaction>& niveau,
                                        std::vector<std::string> Reaction::*noms,
                                        std::vector<Metabolite>& metabolites,
                                        std::unordered_map<std::string, std::size_t>& positions,
-                                       EnsembleNoms& frontiere);
+                                       EnsembleNoms& frontiere, NomsDuNiveau* dejaFaits);
     // The same, name after name, on one thread.
     static void ajouterUnParUn(std::vector<Reaction>& niveau,
                                std::vector<std::string> Reaction::*noms,
@@ -181,6 +187,10 @@ private:
     static const ListesInhibiteurs& listesInhibiteurs(
         std::string_view origine, const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs,
         InhibiteursEC& entree);
+
+    // Those of the products of the input side's last level, listed by the
+    // inhibitor search of the pass for the records of the same pass.
+    std::unique_ptr<NomsDuNiveau> produitsEntrees_;
 
     // The tests of a pass that need nothing but the line and what the pass
     // read before it; any thread may run them.
