@@ -136,6 +136,16 @@ bool dansBornes(const std::vector<float>& valeurs, float min, float max) {
 }
 
 bool nommeUnDe(const std::vector<std::string>& noms, const std::unordered_set<std::string>& liste) {
+    // A query names a few metabolites: comparing each name with them costs
+    // less than hashing it.
+    if (liste.size() <= 8) {
+        for (const std::string& nom : noms) {
+            for (const std::string& element : liste) {
+                if (nom == element) return true;
+            }
+        }
+        return false;
+    }
     for (const std::string& nom : noms) {
         if (liste.count(nom) != 0) return true;
     }
