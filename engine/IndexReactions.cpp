@@ -10,20 +10,20 @@
 
 namespace {
 
-// Hash of a byte string, mixed with a seed so that sums of hashes stay well
-// spread.
-std::uint64_t hacher(std::string_view texte, std::uint64_t graine) {
-    std::uint64_t h = std::hash<std::string_view>()(texte) ^ (graine * 0x9E3779B97F4A7C15ULL);
+// The hash of a byte string (std::hash), mixed with a seed so that sums of
+// hashes stay well spread.
+std::uint64_t melangerGraine(std::uint64_t hachage, std::uint64_t graine) {
+    std::uint64_t h = hachage ^ (graine * 0x9E3779B97F4A7C15ULL);
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdULL;
     h ^= h >> 33;
     return h;
 }
 
-// Order-independent hash of a multiset of names.
-std::uint64_t hacherMultiensemble(const std::vector<std::string>& noms, std::uint64_t graine) {
-    std::uint64_t somme = noms.size();
-    for (const auto& nom : noms) somme += hacher(nom, graine);
+// Order-independent hash of a multiset of names, from their std::hash.
+std::uint64_t hacherMultiensemble(const std::uint64_t* hachages, std::size_t nombre, std::uint64_t graine) {
+    std::uint64_t somme = nombre;
+    for (std::size_t k = 0; k < nombre; ++k) somme += melangerGraine(hachages[k], graine);
     return somme;
 }
 
@@ -76,10 +76,23 @@ std::size_t position(std::uint64_t signature, std::size_t masque) {
 }  // namespace
 
 std::uint64_t IndexReactions::signature(const Reaction& reaction) {
-    std::uint64_t h = hacher(reaction.numeroEC, 1);
-    h = h * 31 + hacher(reaction.origine, 2);
-    h = h * 31 + hacherMultiensemble(reaction.substrats, 3);
-    h = h * 31 + hacherMultiensemble(reaction.produits, 4);
+    std::vector<std::uint64_t> hachages;
+    hachages.reserve(reaction.substrats.size() + reaction.produits.size());
+    for (const std::string& nom : reaction.substrats) hachages.push_back(std::hash<std::string_view>()(nom));
+    for (const std::string& nom : reaction.produits) hachages.push_back(std::hash<std::string_view>()(nom));
+    return signature(std::hash<std::string_view>()(reaction.numeroEC),
+                     std::hash<std::string_view>()(reaction.origine), hachages.data(),
+                     reaction.substrats.size(), hachages.data() + reaction.substrats.size(),
+                     reaction.produits.size());
+}
+
+std::uint64_t IndexReactions::signature(std::uint64_t hachageEC, std::uint64_t hachageOrigine,
+                                        const std::uint64_t* substrats, std::size_t nombreSubstrats,
+                                        const std::uint64_t* produits, std::size_t nombreProduits) {
+    std::uint64_t h = melangerGraine(hachageEC, 1);
+    h = h * 31 + melangerGraine(hachageOrigine, 2);
+    h = h * 31 + hacherMultiensemble(substrats, nombreSubstrats, 3);
+    h = h * 31 + hacherMultiensemble(produits, nombreProduits, 4);
     return h;
 }
 

@@ -31,6 +31,11 @@ public:
     // The same two with the reaction's hash computed once: equal reactions
     // have equal signatures.
     static std::uint64_t signature(const Reaction& reaction);
+    // The same from the std::hash of the reaction's EC number, origine,
+    // substrate and product names.
+    static std::uint64_t signature(std::uint64_t hachageEC, std::uint64_t hachageOrigine,
+                                   const std::uint64_t* substrats, std::size_t nombreSubstrats,
+                                   const std::uint64_t* produits, std::size_t nombreProduits);
     bool contientEgale(const Reaction& reaction, std::uint64_t signature) const;
     void ajouter(Reaction* reaction, std::uint64_t signature);
     // Asks the processor to fetch the table slot of the signature, for a test

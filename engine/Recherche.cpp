@@ -495,6 +495,7 @@ void Recherche::rechercheReactions(int i) {
     for (SuiviMetabolites* suivi : {&suiviEntrees_, &suiviSorties_}) {
         suivi->oublierAmont();
         suivi->instantanes.clear();
+        suivi->noms = TableNoms();
     }
     flux.rembobiner();
 }
@@ -688,6 +689,7 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
     }
 
     bloc.lignes.reserve(voulues.size());
+    std::vector<std::uint64_t> hachages;
     for (const Voulue& voulue : voulues) {
         bloc.parPartie[voulue.hachageEC % PARTIES].push_back(static_cast<std::uint32_t>(bloc.lignes.size()));
         const std::string_view ligne = texte.substr(voulue.position, voulue.longueur);
@@ -704,16 +706,22 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
         lue.hachageOrigine = TableNoms::hacher(lue.origine);
         try {
             lue.reaction.emplace(neuf, nombre);
-            lue.valide = reactionValide(*lue.reaction);
-            lue.signature = IndexReactions::signature(*lue.reaction);
+            const Reaction& reaction = *lue.reaction;
+            lue.valide = reactionValide(reaction);
+            // Each name hashed once, for the signature and the records.
+            hachages.clear();
+            for (const std::string& nom : reaction.substrats) hachages.push_back(TableNoms::hacher(nom));
+            for (const std::string& nom : reaction.produits) hachages.push_back(TableNoms::hacher(nom));
+            const std::uint64_t* const hachagesProduits = hachages.data() + reaction.substrats.size();
+            lue.signature = IndexReactions::signature(lue.hachageEC, lue.hachageOrigine, hachages.data(),
+                                                      reaction.substrats.size(), hachagesProduits,
+                                                      reaction.produits.size());
             // The records do not change during the pass.
             if (lue.valide && (lue.voies & ENTREE) != 0) {
-                lue.enregistrementsEntrees =
-                    enregistrementsDe(lue.reaction->substrats, metabolitesEntrees, suiviEntrees_);
+                lue.enregistrementsEntrees = enregistrementsDe(reaction.substrats, hachages.data(), suiviEntrees_);
             }
             if (lue.valide && (lue.voies & SORTIE) != 0) {
-                lue.enregistrementsSorties =
-                    enregistrementsDe(lue.reaction->produits, metabolitesSorties, suiviSorties_);
+                lue.enregistrementsSorties = enregistrementsDe(reaction.produits, hachagesProduits, suiviSorties_);
             }
         } catch (const LigneInvalide&) {
             lue.reaction.reset();
@@ -853,14 +861,12 @@ std::size_t Recherche::HachageIndices::operator()(const std::vector<std::size_t>
 }
 
 std::vector<std::size_t> Recherche::enregistrementsDe(const std::vector<std::string>& noms,
-                                                      const std::vector<Metabolite>& metabolites,
+                                                      const std::uint64_t* hachages,
                                                       const SuiviMetabolites& suivi) {
     std::vector<std::size_t> enregistrements;
-    for (const std::string& nom : noms) {
-        const auto trouve = suivi.positions.find(nom);
-        if (trouve != suivi.positions.end() && trouve->second < metabolites.size()) {
-            enregistrements.push_back(trouve->second);
-        }
+    for (std::size_t k = 0; k < noms.size(); ++k) {
+        const std::size_t numero = suivi.noms.trouver(noms[k], hachages[k]);
+        if (numero != TableNoms::ABSENT) enregistrements.push_back(suivi.numerosEnregistrement[numero]);
     }
     std::sort(enregistrements.begin(), enregistrements.end());
     enregistrements.erase(std::unique(enregistrements.begin(), enregistrements.end()),
@@ -872,6 +878,14 @@ void Recherche::preparerSuivi(const std::vector<Metabolite>& metabolites,
                               SuiviMetabolites& suivi) const {
     suivi.oublierAmont();
     suivi.instantanes.clear();
+    // Each name numbered after its first record, as the positions map has it.
+    suivi.noms = TableNoms();
+    suivi.numerosEnregistrement.clear();
+    for (std::size_t k = 0; k < metabolites.size(); ++k) {
+        if (suivi.noms.ajouter(metabolites[k].nom) == suivi.numerosEnregistrement.size()) {
+            suivi.numerosEnregistrement.push_back(k);
+        }
+    }
     if (!liensDUnNiveau_) return;
     // The parts of the level share these lists, made before they start.
     suivi.instantanes.resize(metabolites.size());

@@ -18,6 +18,7 @@
 #include "Metabolite.h"
 #include "Reaction.h"
 #include "Requete.h"
+#include "TableNoms.h"
 
 // A set of names, looked up by view so that a piece of a bank line is tested
 // without building a string for it. Only membership matters.
@@ -141,6 +142,10 @@ private:
         // Per record, its reaction set as a list, made at the start of a pass
         // whose amont lists are unions of them.
         std::vector<ListeAmont::Composante> instantanes;
+        // The records' names during a pass, looked up by a hash that the
+        // reading threads compute once per name; per number, the record.
+        TableNoms noms;
+        std::vector<std::size_t> numerosEnregistrement;
     };
     // Adds the names of each reaction of the level (`noms`: its substrates
     // or its products) to the side's records and to the frontier, as
@@ -233,9 +238,10 @@ private:
     const ListeAmont* rechercheAmont(std::vector<std::size_t> enregistrements,
                               const std::vector<Metabolite>& metabolites,
                               SuiviMetabolites& suivi);
-    // The indices of the records named after the given names, ascending.
+    // The indices of the records named after the given names (with their
+    // std::hash), ascending.
     static std::vector<std::size_t> enregistrementsDe(const std::vector<std::string>& noms,
-                                                      const std::vector<Metabolite>& metabolites,
+                                                      const std::uint64_t* hachages,
                                                       const SuiviMetabolites& suivi);
 
     // Writes the skip message of a reaction bank line the first time that
