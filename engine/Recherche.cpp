@@ -898,8 +898,8 @@ void Recherche::preparerSuivi(const std::vector<Metabolite>& metabolites,
 }
 
 const ListeAmont* Recherche::rechercheAmont(std::vector<std::size_t> enregistrements,
-                                     const std::vector<Metabolite>& metabolites,
-                                     SuiviMetabolites& suivi) {
+                                            const std::vector<Metabolite>& metabolites,
+                                            SuiviMetabolites& suivi) {
     if (enregistrements.empty()) return nullptr;
     SuiviMetabolites::AmontCalcules& morceau = suivi.amontCalcules[static_cast<std::size_t>(
         melanger(HachageIndices()(enregistrements)) % SuiviMetabolites::MORCEAUX_AMONT)];

@@ -236,8 +236,8 @@ private:
     // record. Reactions that continue the same records within a pass share
     // one list, kept until the pass ends.
     const ListeAmont* rechercheAmont(std::vector<std::size_t> enregistrements,
-                              const std::vector<Metabolite>& metabolites,
-                              SuiviMetabolites& suivi);
+                                     const std::vector<Metabolite>& metabolites,
+                                     SuiviMetabolites& suivi);
     // The indices of the records named after the given names (with their
     // std::hash), ascending.
     static std::vector<std::size_t> enregistrementsDe(const std::vector<std::string>& noms,
