@@ -266,6 +266,11 @@ struct Recherche::BlocLu {
     std::vector<LigneLue> lignes;
     // Per part of the levels, the positions of its lines in `lignes`.
     std::vector<std::uint32_t> parPartie[PARTIES];
+    // The positions of the lines that the reaction reader refused, and of
+    // the first one on which it stopped the run (none: SIZE_MAX): the
+    // messages are written without going through every line read.
+    std::vector<std::uint32_t> refusees;
+    std::size_t premierArret = static_cast<std::size_t>(-1);
 };
 
 // A line that one side took, with what the way that took it gives the
@@ -434,17 +439,13 @@ void Recherche::rechercheReactions(int i) {
         blocs.size(),
         [&](std::size_t k) { lireBloc(voies, texte, blocs[k].first, blocs[k].second, lus[k]); },
         [&](std::size_t k) {
-            const std::vector<LigneLue>& lignes = lus[k].lignes;
-            std::size_t fin = lignes.size();
-            std::exception_ptr arret;
-            for (std::size_t j = 0; j < lignes.size(); ++j) {
-                if (lignes[j].arret) {
-                    fin = j;
-                    arret = lignes[j].arret;
-                    break;
-                }
-                if (!lignes[j].reaction) signalerLigneReactions(lignes[j].position, lignes[j].texte);
+            const BlocLu& bloc = lus[k];
+            const std::size_t fin = std::min(bloc.premierArret, bloc.lignes.size());
+            for (const std::uint32_t j : bloc.refusees) {
+                if (j >= fin) break;
+                signalerLigneReactions(bloc.lignes[j].position, bloc.lignes[j].texte);
             }
+            const std::exception_ptr arret = fin < bloc.lignes.size() ? bloc.lignes[fin].arret : nullptr;
             {
                 std::lock_guard<std::mutex> garde(verrouParties);
                 lignesDonnees[k] = fin;
@@ -725,10 +726,12 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
             }
         } catch (const LigneInvalide&) {
             lue.reaction.reset();
+            bloc.refusees.push_back(static_cast<std::uint32_t>(bloc.lignes.size() - 1));
         } catch (...) {
             // A malformed pH column stops the run when the line's turn comes.
             lue.reaction.reset();
             lue.arret = std::current_exception();
+            bloc.premierArret = std::min(bloc.premierArret, bloc.lignes.size() - 1);
         }
     }
 }
