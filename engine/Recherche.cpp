@@ -50,18 +50,21 @@ std::size_t premieresColonnes(std::string_view texte, std::string_view* colonnes
 }
 
 // Where a line ends and where its first columns end: the positions of its
-// first tabs, at most TABULATIONS of them. Every line of the bank is cut so
-// in every pass, most only to find that no way takes them.
+// first tabs, at most TABULATIONS of them (the nine columns of a reaction
+// line). Every line of the bank is cut so in every pass, most only to find
+// that no way takes them.
 struct DecoupeLigne {
-    static constexpr std::size_t TABULATIONS = 5;
+    static constexpr std::size_t TABULATIONS = 9;
     std::size_t fin = 0;  // the line's "\n", or the end of the piece read
     std::size_t tabulations[TABULATIONS] = {};
     std::size_t nombre = 0;  // tabs found
 };
 
 // Cuts the line that starts at `debut` of texte[.., fin), `fin` being the end
-// of a line or of the text.
-void decouperLigne(const char* texte, std::size_t debut, std::size_t fin, DecoupeLigne& decoupe) {
+// of a line or of the text, finding at most `maximum` tabs (up to
+// TABULATIONS).
+void decouperLigne(const char* texte, std::size_t debut, std::size_t fin, std::size_t maximum,
+                   DecoupeLigne& decoupe) {
     decoupe.nombre = 0;
     std::size_t p = debut;
 #if defined(__SSE2__)
@@ -69,12 +72,12 @@ void decouperLigne(const char* texte, std::size_t debut, std::size_t fin, Decoup
     // its end.
     const __m128i tabulation = _mm_set1_epi8('\t');
     const __m128i finDeLigne = _mm_set1_epi8('\n');
-    while (p + 16 <= fin && decoupe.nombre < DecoupeLigne::TABULATIONS) {
+    while (p + 16 <= fin && decoupe.nombre < maximum) {
         const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texte + p));
         unsigned tabs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(octets, tabulation)));
         const unsigned fins = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(octets, finDeLigne)));
         if (fins != 0) tabs &= (fins & (0u - fins)) - 1;  // the tabs before the line's end
-        while (tabs != 0 && decoupe.nombre < DecoupeLigne::TABULATIONS) {
+        while (tabs != 0 && decoupe.nombre < maximum) {
             decoupe.tabulations[decoupe.nombre++] = p + static_cast<std::size_t>(__builtin_ctz(tabs));
             tabs &= tabs - 1;
         }
@@ -85,7 +88,7 @@ void decouperLigne(const char* texte, std::size_t debut, std::size_t fin, Decoup
         p += 16;
     }
 #endif
-    for (; p < fin && decoupe.nombre < DecoupeLigne::TABULATIONS; ++p) {
+    for (; p < fin && decoupe.nombre < maximum; ++p) {
         if (texte[p] == '\n') {
             decoupe.fin = p;
             return;
@@ -96,8 +99,8 @@ void decouperLigne(const char* texte, std::size_t debut, std::size_t fin, Decoup
     decoupe.fin = finLigne == nullptr ? fin : static_cast<std::size_t>(static_cast<const char*>(finLigne) - texte);
 }
 
-// The first `nombre` columns of the cut line (nombre <= TABULATIONS), as
-// premieresColonnes gives them. Returns how many of them the line has.
+// The first `nombre` columns of the cut line (nombre at most the tabs looked
+// for), as premieresColonnes gives them. Returns how many of them the line has.
 std::size_t colonnesDecoupees(const char* texte, std::size_t debut, const DecoupeLigne& decoupe,
                               std::string_view* colonnes, std::size_t nombre) {
     std::size_t trouvees = 0;
@@ -670,7 +673,7 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
     const char* const octets = texte.data();
     DecoupeLigne decoupe;
     for (std::size_t positionLigne = debut; positionLigne < fin; positionLigne = decoupe.fin + 1) {
-        decouperLigne(octets, positionLigne, fin, decoupe);
+        decouperLigne(octets, positionLigne, fin, 5, decoupe);
         // A line without the five columns that the tests read: no way takes it.
         std::string_view colonnes[5];
         if (colonnesDecoupees(octets, positionLigne, decoupe, colonnes, 5) != 5) continue;
@@ -699,8 +702,9 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
         lue.texte = ligne;
         lue.voies = voulue.voies;
         // Read from views of its columns: no string per column.
+        decouperLigne(octets, voulue.position, voulue.position + voulue.longueur, 9, decoupe);
         std::string_view neuf[9];
-        const std::size_t nombre = premieresColonnes(ligne, neuf, 9);
+        const std::size_t nombre = colonnesDecoupees(octets, voulue.position, decoupe, neuf, 9);
         lue.numeroEC = neuf[0];
         lue.origine = neuf[2];
         lue.hachageEC = voulue.hachageEC;
