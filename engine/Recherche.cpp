@@ -1028,8 +1028,17 @@ void Recherche::rechercheInhibitions_2(const EnsembleNoms& potentielsEntrees,
             std::vector<InhibitionLue>().swap(lus[k]);
         });
     flux.rembobiner();
-    inhibiteursEntrees.push_back(entrees);
-    inhibiteursSorties.push_back(sorties);
+    // The levels keep copies, made on several threads: a level can hold
+    // hundreds of thousands of inhibitors.
+    const auto copier = [](const std::vector<Inhibiteur>& source) {
+        std::vector<Inhibiteur> copie(source.size());
+        pourTranches(source.size(), 4096, [&](std::size_t debut, std::size_t fin) {
+            for (std::size_t k = debut; k < fin; ++k) copie[k] = source[k];
+        });
+        return copie;
+    };
+    inhibiteursEntrees.push_back(copier(entrees));
+    inhibiteursSorties.push_back(copier(sorties));
     reservesEntrees_.push_back(std::make_shared<const std::vector<Inhibiteur>>(std::move(entrees)));
     reservesSorties_.push_back(std::make_shared<const std::vector<Inhibiteur>>(std::move(sorties)));
 }
