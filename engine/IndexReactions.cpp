@@ -10,20 +10,20 @@
 
 namespace {
 
-// Hash of a byte string, mixed with a seed so that sums of hashes stay well
-// spread.
-std::uint64_t hacher(std::string_view texte, std::uint64_t graine) {
-    std::uint64_t h = std::hash<std::string_view>()(texte) ^ (graine * 0x9E3779B97F4A7C15ULL);
+// The hash of a byte string (std::hash), mixed with a seed so that sums of
+// hashes stay well spread.
+std::uint64_t melangerGraine(std::uint64_t hachage, std::uint64_t graine) {
+    std::uint64_t h = hachage ^ (graine * 0x9E3779B97F4A7C15ULL);
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdULL;
     h ^= h >> 33;
     return h;
 }
 
-// Order-independent hash of a multiset of names.
-std::uint64_t hacherMultiensemble(const std::vector<std::string>& noms, std::uint64_t graine) {
-    std::uint64_t somme = noms.size();
-    for (const auto& nom : noms) somme += hacher(nom, graine);
+// Order-independent hash of a multiset of names, from their std::hash.
+std::uint64_t hacherMultiensemble(const std::uint64_t* hachages, std::size_t nombre, std::uint64_t graine) {
+    std::uint64_t somme = nombre;
+    for (std::size_t k = 0; k < nombre; ++k) somme += melangerGraine(hachages[k], graine);
     return somme;
 }
 
@@ -33,12 +33,20 @@ namespace {
 
 // For each of n texts, the rank of its value among the distinct values in
 // byte order: two texts compare as their ranks do, so that the sort of the
-// list compares numbers instead of reaching into every reaction.
-template <class Texte>
-std::vector<std::uint32_t> rangs(std::size_t n, Texte&& texte) {
+// list compares numbers instead of reaching into every reaction. Runs of one
+// text, as the banks hold their EC numbers, are looked up once.
+template <class Texte, class Hachage>
+std::vector<std::uint32_t> rangs(std::size_t n, Texte&& texte, Hachage&& hachage) {
     TableNoms distincts;
     std::vector<std::uint32_t> resultat(n);
-    for (std::size_t k = 0; k < n; ++k) resultat[k] = static_cast<std::uint32_t>(distincts.ajouter(texte(k)));
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::string_view valeur = texte(k);
+        if (k > 0 && valeur == texte(k - 1)) {
+            resultat[k] = resultat[k - 1];
+        } else {
+            resultat[k] = static_cast<std::uint32_t>(distincts.ajouter(valeur, hachage(k)));
+        }
+    }
     const std::vector<std::uint32_t> rangDe = distincts.rangs();
     for (std::uint32_t& valeur : resultat) valeur = rangDe[valeur];
     return resultat;
@@ -68,10 +76,23 @@ std::size_t position(std::uint64_t signature, std::size_t masque) {
 }  // namespace
 
 std::uint64_t IndexReactions::signature(const Reaction& reaction) {
-    std::uint64_t h = hacher(reaction.numeroEC, 1);
-    h = h * 31 + hacher(reaction.origine, 2);
-    h = h * 31 + hacherMultiensemble(reaction.substrats, 3);
-    h = h * 31 + hacherMultiensemble(reaction.produits, 4);
+    std::vector<std::uint64_t> hachages;
+    hachages.reserve(reaction.substrats.size() + reaction.produits.size());
+    for (const std::string& nom : reaction.substrats) hachages.push_back(std::hash<std::string_view>()(nom));
+    for (const std::string& nom : reaction.produits) hachages.push_back(std::hash<std::string_view>()(nom));
+    return signature(std::hash<std::string_view>()(reaction.numeroEC),
+                     std::hash<std::string_view>()(reaction.origine), hachages.data(),
+                     reaction.substrats.size(), hachages.data() + reaction.substrats.size(),
+                     reaction.produits.size());
+}
+
+std::uint64_t IndexReactions::signature(std::uint64_t hachageEC, std::uint64_t hachageOrigine,
+                                        const std::uint64_t* substrats, std::size_t nombreSubstrats,
+                                        const std::uint64_t* produits, std::size_t nombreProduits) {
+    std::uint64_t h = melangerGraine(hachageEC, 1);
+    h = h * 31 + melangerGraine(hachageOrigine, 2);
+    h = h * 31 + hacherMultiensemble(substrats, nombreSubstrats, 3);
+    h = h * 31 + hacherMultiensemble(produits, nombreProduits, 4);
     return h;
 }
 
@@ -117,30 +138,51 @@ void IndexReactions::ajouter(Reaction* reaction, std::uint64_t s) {
 }
 
 std::vector<std::size_t> IndexReactions::rangsEnOrdre(std::vector<std::size_t>* debutsEC) const {
-    const std::vector<Reaction*>& reactions = reactions_;
-    const std::size_t n = reactions.size();
-    const std::vector<std::uint32_t> rangsEC =
-        rangs(n, [&](std::size_t k) -> std::string_view { return reactions[k]->numeroEC; });
-    const std::vector<std::uint32_t> rangsOrigine =
-        rangs(n, [&](std::size_t k) -> std::string_view { return reactions[k]->origine; });
-    std::vector<Place> places;
-    places.reserve(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        const Reaction* r = reactions[k];
-        places.push_back(Place{rangsEC[k], rangsOrigine[k], r->substrats.size(), r->produits.size(), k});
+    std::vector<Cle> cles;
+    cles.reserve(reactions_.size());
+    for (const Reaction* r : reactions_) {
+        cles.push_back(Cle{r->numeroEC, r->origine, TableNoms::hacher(r->numeroEC),
+                           TableNoms::hacher(r->origine), r->substrats.size(), r->produits.size()});
     }
-    // Keys ascending, the newest first within a key: a strict order, since
-    // the ranks differ.
-    std::sort(places.begin(), places.end(), avant);
+    return rangsEnOrdre(cles, debutsEC);
+}
+
+std::vector<std::size_t> IndexReactions::rangsEnOrdre(const std::vector<Cle>& cles,
+                                                      std::vector<std::size_t>* debutsEC) {
+    const std::size_t n = cles.size();
+    const std::vector<std::uint32_t> rangsEC =
+        rangs(n, [&](std::size_t k) { return cles[k].numeroEC; }, [&](std::size_t k) { return cles[k].hachageEC; });
+    const std::vector<std::uint32_t> rangsOrigine =
+        rangs(n, [&](std::size_t k) { return cles[k].origine; },
+              [&](std::size_t k) { return cles[k].hachageOrigine; });
+    // The reactions grouped by EC number, in EC order, each group in
+    // insertion order (a counting sort), then each group sorted: the same
+    // order as one sort of the whole list, since the order is strict, for
+    // the cost of sorting the groups.
+    std::uint32_t nombreEC = 0;
+    for (const std::uint32_t rang : rangsEC) nombreEC = std::max(nombreEC, rang + 1);
+    std::vector<std::size_t> debuts(static_cast<std::size_t>(nombreEC) + 1, 0);
+    for (const std::uint32_t rang : rangsEC) ++debuts[rang + 1];
+    for (std::size_t r = 0; r < nombreEC; ++r) debuts[r + 1] += debuts[r];
+    std::vector<Place> places(n);
+    {
+        std::vector<std::size_t> suivante(debuts.begin(), debuts.end() - 1);
+        for (std::size_t k = 0; k < n; ++k) {
+            places[suivante[rangsEC[k]]++] =
+                Place{rangsEC[k], rangsOrigine[k], cles[k].substrats, cles[k].produits, k};
+        }
+    }
+    for (std::size_t r = 0; r < nombreEC; ++r) {
+        std::sort(places.begin() + static_cast<std::ptrdiff_t>(debuts[r]),
+                  places.begin() + static_cast<std::ptrdiff_t>(debuts[r + 1]), avant);
+    }
 
     std::vector<std::size_t> liste;
     liste.reserve(places.size());
     for (const Place& place : places) liste.push_back(place.rang);
     if (debutsEC != nullptr) {
-        debutsEC->clear();
-        for (std::size_t k = 0; k < places.size(); ++k) {
-            if (k == 0 || places[k].rangEC != places[k - 1].rangEC) debutsEC->push_back(k);
-        }
+        // Every rank stands for an EC number of the list: no group is empty.
+        debutsEC->assign(debuts.begin(), debuts.end() - 1);
     }
     return liste;
 }

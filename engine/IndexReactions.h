@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 class Reaction;
@@ -30,6 +31,11 @@ public:
     // The same two with the reaction's hash computed once: equal reactions
     // have equal signatures.
     static std::uint64_t signature(const Reaction& reaction);
+    // The same from the std::hash of the reaction's EC number, origine,
+    // substrate and product names.
+    static std::uint64_t signature(std::uint64_t hachageEC, std::uint64_t hachageOrigine,
+                                   const std::uint64_t* substrats, std::size_t nombreSubstrats,
+                                   const std::uint64_t* produits, std::size_t nombreProduits);
     bool contientEgale(const Reaction& reaction, std::uint64_t signature) const;
     void ajouter(Reaction* reaction, std::uint64_t signature);
     // Asks the processor to fetch the table slot of the signature, for a test
@@ -40,6 +46,21 @@ public:
     // indexed) in list order. With `debutsEC`, also the positions in that
     // order at which the reactions of each EC number begin, ascending.
     std::vector<std::size_t> rangsEnOrdre(std::vector<std::size_t>* debutsEC = nullptr) const;
+
+    // What the list order compares of a reaction: its key, with the hashes
+    // of its EC number and origine as TableNoms::hacher gives them.
+    struct Cle {
+        std::string_view numeroEC;
+        std::string_view origine;
+        std::uint64_t hachageEC;
+        std::uint64_t hachageOrigine;
+        std::size_t substrats;
+        std::size_t produits;
+    };
+    // The same as rangsEnOrdre for reactions given by their keys in
+    // insertion order, without reaching into the reactions.
+    static std::vector<std::size_t> rangsEnOrdre(const std::vector<Cle>& cles,
+                                                 std::vector<std::size_t>* debutsEC = nullptr);
 
     std::size_t taille() const { return taille_; }
 

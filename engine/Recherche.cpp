@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -13,7 +14,12 @@
 #include <system_error>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "ArretExecution.h"
+#include "TableNoms.h"
 #include "fonctions.h"
 #include "parallele.h"
 #include "renacle.h"
@@ -43,6 +49,71 @@ std::size_t premieresColonnes(std::string_view texte, std::string_view* colonnes
     return trouvees;
 }
 
+// Where a line ends and where its first columns end: the positions of its
+// first tabs, at most TABULATIONS of them (the nine columns of a reaction
+// line). Every line of the bank is cut so in every pass, most only to find
+// that no way takes them.
+struct DecoupeLigne {
+    static constexpr std::size_t TABULATIONS = 9;
+    std::size_t fin = 0;  // the line's "\n", or the end of the piece read
+    std::size_t tabulations[TABULATIONS] = {};
+    std::size_t nombre = 0;  // tabs found
+};
+
+// Cuts the line that starts at `debut` of texte[.., fin), `fin` being the end
+// of a line or of the text, finding at most `maximum` tabs (up to
+// TABULATIONS).
+void decouperLigne(const char* texte, std::size_t debut, std::size_t fin, std::size_t maximum,
+                   DecoupeLigne& decoupe) {
+    decoupe.nombre = 0;
+    std::size_t p = debut;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: one pass over the line finds its tabs and
+    // its end.
+    const __m128i tabulation = _mm_set1_epi8('\t');
+    const __m128i finDeLigne = _mm_set1_epi8('\n');
+    while (p + 16 <= fin && decoupe.nombre < maximum) {
+        const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texte + p));
+        unsigned tabs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(octets, tabulation)));
+        const unsigned fins = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(octets, finDeLigne)));
+        if (fins != 0) tabs &= (fins & (0u - fins)) - 1;  // the tabs before the line's end
+        while (tabs != 0 && decoupe.nombre < maximum) {
+            decoupe.tabulations[decoupe.nombre++] = p + static_cast<std::size_t>(__builtin_ctz(tabs));
+            tabs &= tabs - 1;
+        }
+        if (fins != 0) {
+            decoupe.fin = p + static_cast<std::size_t>(__builtin_ctz(fins));
+            return;
+        }
+        p += 16;
+    }
+#endif
+    for (; p < fin && decoupe.nombre < maximum; ++p) {
+        if (texte[p] == '\n') {
+            decoupe.fin = p;
+            return;
+        }
+        if (texte[p] == '\t') decoupe.tabulations[decoupe.nombre++] = p;
+    }
+    const void* finLigne = p < fin ? std::memchr(texte + p, '\n', fin - p) : nullptr;
+    decoupe.fin = finLigne == nullptr ? fin : static_cast<std::size_t>(static_cast<const char*>(finLigne) - texte);
+}
+
+// The first `nombre` columns of the cut line (nombre at most the tabs looked
+// for), as premieresColonnes gives them. Returns how many of them the line has.
+std::size_t colonnesDecoupees(const char* texte, std::size_t debut, const DecoupeLigne& decoupe,
+                              std::string_view* colonnes, std::size_t nombre) {
+    std::size_t trouvees = 0;
+    std::size_t debutColonne = debut;
+    while (trouvees < nombre && debutColonne < decoupe.fin) {
+        const std::size_t finColonne = trouvees < decoupe.nombre ? decoupe.tabulations[trouvees] : decoupe.fin;
+        colonnes[trouvees++] = std::string_view(texte + debutColonne, finColonne - debutColonne);
+        if (finColonne == decoupe.fin) break;
+        debutColonne = finColonne + 1;
+    }
+    return trouvees;
+}
+
 std::vector<std::string> toutesLesColonnes(std::string_view texte) {
     std::vector<std::string> colonnes;
     parcourirPieces(texte, '\t', [&](std::string_view colonne) { colonnes.emplace_back(colonne); });
@@ -68,6 +139,16 @@ bool dansBornes(const std::vector<float>& valeurs, float min, float max) {
 }
 
 bool nommeUnDe(const std::vector<std::string>& noms, const std::unordered_set<std::string>& liste) {
+    // A query names a few metabolites: comparing each name with them costs
+    // less than hashing it.
+    if (liste.size() <= 8) {
+        for (const std::string& nom : noms) {
+            for (const std::string& element : liste) {
+                if (nom == element) return true;
+            }
+        }
+        return false;
+    }
     for (const std::string& nom : noms) {
         if (liste.count(nom) != 0) return true;
     }
@@ -118,16 +199,19 @@ std::size_t nombreDeNoms(const std::vector<Reaction>& niveau, std::vector<std::s
     return total;
 }
 
+}  // namespace
+
 // The names of a level's reactions (`noms`: their substrates or their
 // products), reaction after reaction, with the reaction of each and the
-// position of its first occurrence, found on several threads.
-struct NomsDuNiveau {
+// position of its first occurrence.
+struct Recherche::NomsDuNiveau {
     std::vector<const std::string*> noms;
     std::vector<std::size_t> reactions;
     std::vector<std::size_t> premiers;
 };
 
-NomsDuNiveau nomsDuNiveau(const std::vector<Reaction>& niveau, std::vector<std::string> Reaction::*noms) {
+Recherche::NomsDuNiveau Recherche::nomsDuNiveau(const std::vector<Reaction>& niveau,
+                                                std::vector<std::string> Reaction::*noms) {
     std::vector<std::size_t> debuts(niveau.size() + 1, 0);
     for (std::size_t r = 0; r < niveau.size(); ++r) debuts[r + 1] = debuts[r] + (niveau[r].*noms).size();
     NomsDuNiveau tous;
@@ -147,8 +231,6 @@ NomsDuNiveau nomsDuNiveau(const std::vector<Reaction>& niveau, std::vector<std::
         [&](std::size_t j, std::size_t k) { return *tous.noms[j] == *tous.noms[k]; });
     return tous;
 }
-
-}  // namespace
 
 // What the ways of a pass want of the bank: the frontier names of each side
 // and, with -i, the index of each side's inhibitors (nullptr without).
@@ -173,17 +255,25 @@ struct Recherche::LigneLue {
     // copy of the reaction. Written by the output side only.
     bool retenueSorties = false;
     std::uint64_t signature = 0;       // IndexReactions::signature(*reaction)
+    std::uint64_t hachageEC = 0;       // TableNoms::hacher of columns 0 and 2
+    std::uint64_t hachageOrigine = 0;
     // The records that the reaction continues on each side (its substrates'
     // for the input side, its products' for the output side), for the side
     // tests that take it.
     std::vector<std::size_t> enregistrementsEntrees;
     std::vector<std::size_t> enregistrementsSorties;
     std::exception_ptr arret;          // the reader stopped the run on this line
-    std::size_t partie = 0;            // the part of the levels that its EC number goes to
 };
 
 struct Recherche::BlocLu {
     std::vector<LigneLue> lignes;
+    // Per part of the levels, the positions of its lines in `lignes`.
+    std::vector<std::uint32_t> parPartie[PARTIES];
+    // The positions of the lines that the reaction reader refused, and of
+    // the first one on which it stopped the run (none: SIZE_MAX): the
+    // messages are written without going through every line read.
+    std::vector<std::uint32_t> refusees;
+    std::size_t premierArret = static_cast<std::size_t>(-1);
 };
 
 // A line that one side took, with what the way that took it gives the
@@ -191,7 +281,7 @@ struct Recherche::BlocLu {
 struct Recherche::Prise {
     LigneLue* ligne = nullptr;
     const ListesInhibiteurs* listes = nullptr;
-    ListeAmont amont;
+    const ListeAmont* amont = nullptr;  // none: no record is continued
 };
 
 // One part of a side's level while the pass builds it: the index of the
@@ -199,6 +289,7 @@ struct Recherche::Prise {
 struct Recherche::PartieNiveau {
     IndexReactions index;
     std::vector<Prise> prises;
+    std::vector<IndexReactions::Cle> cles;  // of the reactions taken, in the same order
 };
 
 Recherche::Recherche(Requete& requeteSource)
@@ -233,16 +324,23 @@ void Recherche::rechercheReactions(int i) {
     // The records may have grown since the last pass: amont lists computed
     // then are out of date.
     liensDUnNiveau_ = i <= 1;
-    preparerSuivi(metabolitesEntrees, suiviEntrees_);
-    preparerSuivi(metabolitesSorties, suiviSorties_);
-
     const bool inhibees = requete->rechercheToutesInhibitions && i >= 0 &&
                           static_cast<std::size_t>(i) < inhibiteursEntrees.size() &&
                           static_cast<std::size_t>(i) < inhibiteursSorties.size();
-    if (inhibees) {
-        indexerInhibiteurs(inhibiteursEntrees[i], indexInhibiteursEntrees_);
-        indexerInhibiteurs(inhibiteursSorties[i], indexInhibiteursSorties_);
-    }
+    // The records' lists and the inhibitors' indexes, side by side.
+    pourChaque(4, inhibees && inhibiteursEntrees[i].size() + inhibiteursSorties[i].size() >= LIGNES_PAR_FIL,
+               [&](std::size_t tache) {
+                   switch (tache) {
+                       case 0: preparerSuivi(metabolitesEntrees, suiviEntrees_); break;
+                       case 1: preparerSuivi(metabolitesSorties, suiviSorties_); break;
+                       case 2:
+                           if (inhibees) indexerInhibiteurs(inhibiteursEntrees[i], indexInhibiteursEntrees_);
+                           break;
+                       default:
+                           if (inhibees) indexerInhibiteurs(inhibiteursSorties[i], indexInhibiteursSorties_);
+                           break;
+                   }
+               });
 
     std::vector<PartieNiveau> partiesEntrees(PARTIES);
     std::vector<PartieNiveau> partiesSorties(PARTIES);
@@ -274,10 +372,18 @@ void Recherche::rechercheReactions(int i) {
                       inhibees ? &indexInhibiteursSorties_ : nullptr};
     // The lines of one part of one side, up to `fin`.
     const auto retenirPartie = [&](std::size_t k, std::size_t fin, bool entree, std::size_t partie) {
-        std::vector<PartieNiveau>& parties = entree ? partiesEntrees : partiesSorties;
-        for (std::size_t j = 0; j < fin; ++j) {
-            LigneLue& lue = lus[k].lignes[j];
-            if (lue.partie == partie) retenirLigne(i, lue, entree, parties[partie]);
+        PartieNiveau& niveau = (entree ? partiesEntrees : partiesSorties)[partie];
+        std::vector<LigneLue>& lignes = lus[k].lignes;
+        const std::vector<std::uint32_t>& positions = lus[k].parPartie[partie];
+        // The index's slot of a line a few lines ahead is fetched while the
+        // line before it is tested: in a large level each test would
+        // otherwise wait for memory.
+        constexpr std::size_t AVANCE = 8;
+        for (std::size_t n = 0; n < positions.size() && positions[n] < fin; ++n) {
+            if (n + AVANCE < positions.size() && positions[n + AVANCE] < fin) {
+                niveau.index.preparer(lignes[positions[n + AVANCE]].signature);
+            }
+            retenirLigne(i, lignes[positions[n]], entree, niveau);
         }
     };
     // Each side has its own level, records and inhibitors, and only reads
@@ -336,17 +442,13 @@ void Recherche::rechercheReactions(int i) {
         blocs.size(),
         [&](std::size_t k) { lireBloc(voies, texte, blocs[k].first, blocs[k].second, lus[k]); },
         [&](std::size_t k) {
-            const std::vector<LigneLue>& lignes = lus[k].lignes;
-            std::size_t fin = lignes.size();
-            std::exception_ptr arret;
-            for (std::size_t j = 0; j < lignes.size(); ++j) {
-                if (lignes[j].arret) {
-                    fin = j;
-                    arret = lignes[j].arret;
-                    break;
-                }
-                if (!lignes[j].reaction) signalerLigneReactions(lignes[j].position, lignes[j].texte);
+            const BlocLu& bloc = lus[k];
+            const std::size_t fin = std::min(bloc.premierArret, bloc.lignes.size());
+            for (const std::uint32_t j : bloc.refusees) {
+                if (j >= fin) break;
+                signalerLigneReactions(bloc.lignes[j].position, bloc.lignes[j].texte);
             }
+            const std::exception_ptr arret = fin < bloc.lignes.size() ? bloc.lignes[fin].arret : nullptr;
             {
                 std::lock_guard<std::mutex> garde(verrouParties);
                 lignesDonnees[k] = fin;
@@ -368,9 +470,21 @@ void Recherche::rechercheReactions(int i) {
     // moves them.
     std::vector<const Prise*> listes[2];
     std::vector<Reaction> niveaux[2];
-    pourChaque(2, paralleles, [&](std::size_t cote) {
-        listes[cote] = listeEnOrdre(cote == 0 ? partiesEntrees : partiesSorties);
-        niveaux[cote] = niveauVide(listes[cote].size());
+    // A level holds every line its parts took: its storage is made while
+    // the lines are put in order.
+    std::size_t tailles[2] = {0, 0};
+    for (std::size_t cote = 0; cote < 2; ++cote) {
+        for (const PartieNiveau& partie : cote == 0 ? partiesEntrees : partiesSorties) {
+            tailles[cote] += partie.prises.size();
+        }
+    }
+    pourChaque(4, paralleles, [&](std::size_t tache) {
+        const std::size_t cote = tache % 2;
+        if (tache < 2) {
+            listes[cote] = listeEnOrdre(cote == 0 ? partiesEntrees : partiesSorties);
+        } else {
+            niveaux[cote] = niveauVide(tailles[cote]);
+        }
     });
     remplirNiveau(listes[0], niveaux[0], true);
     remplirNiveau(listes[1], niveaux[1], false);
@@ -385,6 +499,7 @@ void Recherche::rechercheReactions(int i) {
     for (SuiviMetabolites* suivi : {&suiviEntrees_, &suiviSorties_}) {
         suivi->oublierAmont();
         suivi->instantanes.clear();
+        suivi->noms = TableNoms();
     }
     flux.rembobiner();
 }
@@ -400,16 +515,19 @@ void Recherche::rechercheSubstratsProduits(int i, EnsembleNoms& frontiereEntrees
         static_cast<std::size_t>(i) > reactionsSorties.size()) {
         return;
     }
+    // The names of the input side's level, when the inhibitor search of
+    // the pass found them already.
+    const std::unique_ptr<NomsDuNiveau> produits = std::move(produitsEntrees_);
     pourChaque(2, reactionsEntrees[i - 1].size() + reactionsSorties[i - 1].size() >= LIGNES_PAR_FIL,
                [&](std::size_t cote) {
                    if (cote == 0) {
                        ajouterEnregistrements(reactionsEntrees[i - 1], &Reaction::produits,
                                               metabolitesEntrees, suiviEntrees_.positions,
-                                              frontiereEntrees);
+                                              frontiereEntrees, produits.get());
                    } else {
                        ajouterEnregistrements(reactionsSorties[i - 1], &Reaction::substrats,
                                               metabolitesSorties, suiviSorties_.positions,
-                                              frontiereSorties);
+                                              frontiereSorties, nullptr);
                    }
                });
 }
@@ -418,7 +536,7 @@ void Recherche::ajouterEnregistrements(std::vector<Reaction>& niveau,
                                        std::vector<std::string> Reaction::*noms,
                                        std::vector<Metabolite>& metabolites,
                                        std::unordered_map<std::string, std::size_t>& positions,
-                                       EnsembleNoms& frontiere) {
+                                       EnsembleNoms& frontiere, NomsDuNiveau* dejaFaits) {
     // Large levels are matched to their records on several threads. The map
     // has one entry per record when it is kept by this function alone;
     // otherwise the names go one by one, the map rebuilt as needed.
@@ -426,7 +544,7 @@ void Recherche::ajouterEnregistrements(std::vector<Reaction>& niveau,
         ajouterUnParUn(niveau, noms, metabolites, positions, frontiere);
         return;
     }
-    const NomsDuNiveau tous = nomsDuNiveau(niveau, noms);
+    const NomsDuNiveau tous = dejaFaits != nullptr ? std::move(*dejaFaits) : nomsDuNiveau(niveau, noms);
     const std::vector<const std::string*>& plats = tous.noms;
     const std::vector<std::size_t>& reactionDe = tous.reactions;
     const std::vector<std::size_t>& premiers = tous.premiers;
@@ -537,52 +655,89 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
         const auto trouve = index->find(numeroEC);
         return trouve != index->end() && !trouve->second.positions.empty();
     };
-    // Room for every line of the block, so that the lines read are never
-    // moved (each holds one or two reactions).
-    bloc.lignes.reserve(static_cast<std::size_t>(
-        std::count(texte.begin() + static_cast<std::ptrdiff_t>(debut),
-                   texte.begin() + static_cast<std::ptrdiff_t>(fin), '\n')) + 1);
-    parcourirLignes(texte, debut, fin, [&](std::size_t positionLigne, std::string_view ligne) {
+    // The lines that a way wants, found first: the lines read are then made
+    // in room for all of them, and never moved (each holds a reaction).
+    struct Voulue {
+        std::size_t position;
+        std::size_t longueur;
+        unsigned voies;
+        std::uint64_t hachageEC;
+    };
+    std::vector<Voulue> voulues;
+    // The bank holds the lines of an EC number together: what the EC number
+    // decides is looked up once per run of lines.
+    std::string_view dernierEC;
+    bool ecConnu = false;
+    unsigned voiesEC = 0;
+    std::uint64_t hachageEC = 0;
+    const char* const octets = texte.data();
+    DecoupeLigne decoupe;
+    for (std::size_t positionLigne = debut; positionLigne < fin; positionLigne = decoupe.fin + 1) {
+        decouperLigne(octets, positionLigne, fin, 5, decoupe);
         // A line without the five columns that the tests read: no way takes it.
         std::string_view colonnes[5];
-        if (premieresColonnes(ligne, colonnes, 5) != 5) return;
-        unsigned voiesLigne = 0;
-        if (inhibee(voies.indexEntrees, colonnes[0])) voiesLigne |= INHIBEE_ENTREE;
-        if (inhibee(voies.indexSorties, colonnes[0])) voiesLigne |= INHIBEE_SORTIE;
+        if (colonnesDecoupees(octets, positionLigne, decoupe, colonnes, 5) != 5) continue;
+        if (!ecConnu || colonnes[0] != dernierEC) {
+            voiesEC = 0;
+            if (inhibee(voies.indexEntrees, colonnes[0])) voiesEC |= INHIBEE_ENTREE;
+            if (inhibee(voies.indexSorties, colonnes[0])) voiesEC |= INHIBEE_SORTIE;
+            hachageEC = TableNoms::hacher(colonnes[0]);
+            dernierEC = colonnes[0];
+            ecConnu = true;
+        }
+        unsigned voiesLigne = voiesEC;
         if (nommeUnElement(colonnes[3], *voies.frontiereEntrees)) voiesLigne |= ENTREE;
         if (nommeUnElement(colonnes[4], *voies.frontiereSorties)) voiesLigne |= SORTIE;
-        if (voiesLigne == 0) return;
+        if (voiesLigne == 0) continue;
+        voulues.push_back(Voulue{positionLigne, decoupe.fin - positionLigne, voiesLigne, hachageEC});
+    }
 
+    bloc.lignes.reserve(voulues.size());
+    std::vector<std::uint64_t> hachages;
+    for (const Voulue& voulue : voulues) {
+        bloc.parPartie[voulue.hachageEC % PARTIES].push_back(static_cast<std::uint32_t>(bloc.lignes.size()));
+        const std::string_view ligne = texte.substr(voulue.position, voulue.longueur);
         LigneLue& lue = bloc.lignes.emplace_back();
-        lue.position = positionLigne;
+        lue.position = voulue.position;
         lue.texte = ligne;
-        lue.numeroEC = colonnes[0];
-        lue.origine = colonnes[2];
-        lue.voies = voiesLigne;
-        lue.partie = std::hash<std::string_view>()(colonnes[0]) % PARTIES;
+        lue.voies = voulue.voies;
+        // Read from views of its columns: no string per column.
+        decouperLigne(octets, voulue.position, voulue.position + voulue.longueur, 9, decoupe);
+        std::string_view neuf[9];
+        const std::size_t nombre = colonnesDecoupees(octets, voulue.position, decoupe, neuf, 9);
+        lue.numeroEC = neuf[0];
+        lue.origine = neuf[2];
+        lue.hachageEC = voulue.hachageEC;
+        lue.hachageOrigine = TableNoms::hacher(lue.origine);
         try {
-            // Read from views of its columns: no string per column.
-            std::string_view neuf[9];
-            lue.reaction.emplace(neuf, premieresColonnes(ligne, neuf, 9));
-            lue.valide = reactionValide(*lue.reaction);
-            lue.signature = IndexReactions::signature(*lue.reaction);
+            lue.reaction.emplace(neuf, nombre);
+            const Reaction& reaction = *lue.reaction;
+            lue.valide = reactionValide(reaction);
+            // Each name hashed once, for the signature and the records.
+            hachages.clear();
+            for (const std::string& nom : reaction.substrats) hachages.push_back(TableNoms::hacher(nom));
+            for (const std::string& nom : reaction.produits) hachages.push_back(TableNoms::hacher(nom));
+            const std::uint64_t* const hachagesProduits = hachages.data() + reaction.substrats.size();
+            lue.signature = IndexReactions::signature(lue.hachageEC, lue.hachageOrigine, hachages.data(),
+                                                      reaction.substrats.size(), hachagesProduits,
+                                                      reaction.produits.size());
             // The records do not change during the pass.
-            if (lue.valide && (voiesLigne & ENTREE) != 0) {
-                lue.enregistrementsEntrees =
-                    enregistrementsDe(lue.reaction->substrats, metabolitesEntrees, suiviEntrees_);
+            if (lue.valide && (lue.voies & ENTREE) != 0) {
+                lue.enregistrementsEntrees = enregistrementsDe(reaction.substrats, hachages.data(), suiviEntrees_);
             }
-            if (lue.valide && (voiesLigne & SORTIE) != 0) {
-                lue.enregistrementsSorties =
-                    enregistrementsDe(lue.reaction->produits, metabolitesSorties, suiviSorties_);
+            if (lue.valide && (lue.voies & SORTIE) != 0) {
+                lue.enregistrementsSorties = enregistrementsDe(reaction.produits, hachagesProduits, suiviSorties_);
             }
         } catch (const LigneInvalide&) {
             lue.reaction.reset();
+            bloc.refusees.push_back(static_cast<std::uint32_t>(bloc.lignes.size() - 1));
         } catch (...) {
             // A malformed pH column stops the run when the line's turn comes.
             lue.reaction.reset();
             lue.arret = std::current_exception();
+            bloc.premierArret = std::min(bloc.premierArret, bloc.lignes.size() - 1);
         }
-    });
+    }
 }
 
 void Recherche::retenirLigne(int i, LigneLue& lue, bool entree, PartieNiveau& partie) {
@@ -613,6 +768,9 @@ void Recherche::retenirLigne(int i, LigneLue& lue, bool entree, PartieNiveau& pa
         }
         if (!entree) lue.retenueSorties = true;
         partie.index.ajouter(&*lue.reaction, lue.signature);
+        partie.cles.push_back(IndexReactions::Cle{lue.numeroEC, lue.origine, lue.hachageEC,
+                                                  lue.hachageOrigine, lue.reaction->substrats.size(),
+                                                  lue.reaction->produits.size()});
     }
 }
 
@@ -623,16 +781,19 @@ std::vector<const Recherche::Prise*> Recherche::listeEnOrdre(std::vector<PartieN
     std::vector<std::vector<std::size_t>> debuts(parties.size());
     std::size_t total = 0;
     for (const PartieNiveau& partie : parties) total += partie.prises.size();
-    pourChaque(parties.size(), total >= LIGNES_PAR_FIL,
-               [&](std::size_t p) { ordres[p] = parties[p].index.rangsEnOrdre(&debuts[p]); });
+    pourChaque(parties.size(), total >= LIGNES_PAR_FIL, [&](std::size_t p) {
+        // The level is taken: its index is no longer needed.
+        parties[p].index = IndexReactions();
+        ordres[p] = IndexReactions::rangsEnOrdre(parties[p].cles, &debuts[p]);
+    });
     // The parts hold EC numbers apart and list order sorts by EC number
     // first: the whole level takes, EC number after EC number, the run of
     // the part that holds it.
     std::vector<const Prise*> liste;
     liste.reserve(total);
     std::vector<std::size_t> suivants(parties.size(), 0);  // per part, its next run
-    const auto ec = [&](std::size_t p) -> const std::string& {
-        return parties[p].prises[ordres[p][debuts[p][suivants[p]]]].ligne->reaction->numeroEC;
+    const auto ec = [&](std::size_t p) {
+        return parties[p].cles[ordres[p][debuts[p][suivants[p]]]].numeroEC;
     };
     for (;;) {
         std::size_t premiere = parties.size();
@@ -649,6 +810,7 @@ std::vector<const Recherche::Prise*> Recherche::listeEnOrdre(std::vector<PartieN
             liste.push_back(&parties[premiere].prises[ordre[k]]);
         }
     }
+    for (PartieNiveau& partie : parties) std::vector<IndexReactions::Cle>().swap(partie.cles);
     return liste;
 }
 
@@ -683,8 +845,8 @@ void Recherche::remplirNiveau(const std::vector<const Prise*>& liste, std::vecto
             if (prise.listes != nullptr) {
                 reaction.inhibiteursA = prise.listes->memeOrigine;
                 reaction.inhibiteursB = prise.listes->autreOrigine;
-            } else {
-                reaction.amont = prise.amont;
+            } else if (prise.amont != nullptr) {
+                reaction.amont = *prise.amont;
             }
         }
     });
@@ -706,14 +868,12 @@ std::size_t Recherche::HachageIndices::operator()(const std::vector<std::size_t>
 }
 
 std::vector<std::size_t> Recherche::enregistrementsDe(const std::vector<std::string>& noms,
-                                                      const std::vector<Metabolite>& metabolites,
+                                                      const std::uint64_t* hachages,
                                                       const SuiviMetabolites& suivi) {
     std::vector<std::size_t> enregistrements;
-    for (const std::string& nom : noms) {
-        const auto trouve = suivi.positions.find(nom);
-        if (trouve != suivi.positions.end() && trouve->second < metabolites.size()) {
-            enregistrements.push_back(trouve->second);
-        }
+    for (std::size_t k = 0; k < noms.size(); ++k) {
+        const std::size_t numero = suivi.noms.trouver(noms[k], hachages[k]);
+        if (numero != TableNoms::ABSENT) enregistrements.push_back(suivi.numerosEnregistrement[numero]);
     }
     std::sort(enregistrements.begin(), enregistrements.end());
     enregistrements.erase(std::unique(enregistrements.begin(), enregistrements.end()),
@@ -725,6 +885,14 @@ void Recherche::preparerSuivi(const std::vector<Metabolite>& metabolites,
                               SuiviMetabolites& suivi) const {
     suivi.oublierAmont();
     suivi.instantanes.clear();
+    // Each name numbered after its first record, as the positions map has it.
+    suivi.noms = TableNoms();
+    suivi.numerosEnregistrement.clear();
+    for (std::size_t k = 0; k < metabolites.size(); ++k) {
+        if (suivi.noms.ajouter(metabolites[k].nom) == suivi.numerosEnregistrement.size()) {
+            suivi.numerosEnregistrement.push_back(k);
+        }
+    }
     if (!liensDUnNiveau_) return;
     // The parts of the level share these lists, made before they start.
     suivi.instantanes.resize(metabolites.size());
@@ -736,10 +904,10 @@ void Recherche::preparerSuivi(const std::vector<Metabolite>& metabolites,
     });
 }
 
-ListeAmont Recherche::rechercheAmont(std::vector<std::size_t> enregistrements,
-                                     const std::vector<Metabolite>& metabolites,
-                                     SuiviMetabolites& suivi) {
-    if (enregistrements.empty()) return ListeAmont();
+const ListeAmont* Recherche::rechercheAmont(std::vector<std::size_t> enregistrements,
+                                            const std::vector<Metabolite>& metabolites,
+                                            SuiviMetabolites& suivi) {
+    if (enregistrements.empty()) return nullptr;
     SuiviMetabolites::AmontCalcules& morceau = suivi.amontCalcules[static_cast<std::size_t>(
         melanger(HachageIndices()(enregistrements)) % SuiviMetabolites::MORCEAUX_AMONT)];
     std::lock_guard<std::mutex> garde(morceau.verrou);
@@ -761,7 +929,7 @@ ListeAmont Recherche::rechercheAmont(std::vector<std::size_t> enregistrements,
         }
         calcul->second = ListeAmont(std::make_shared<const std::vector<Reaction*>>(std::move(liens)));
     }
-    return calcul->second;
+    return &calcul->second;
 }
 
 void Recherche::rechercheInhibitions(int i) {
@@ -773,6 +941,7 @@ void Recherche::rechercheInhibitions(int i) {
 
 void Recherche::recherchePotentielsInhibiteurs(int i, EnsembleNoms& potentielsEntrees,
                                                EnsembleNoms& potentielsSorties) {
+    produitsEntrees_.reset();
     if (i == 0) {
         for (const std::string& nom : requete->entrees) potentielsEntrees.inserer(nom);
         return;
@@ -794,10 +963,13 @@ void Recherche::recherchePotentielsInhibiteurs(int i, EnsembleNoms& potentielsEn
                        return;
                    }
                    // A large level names most names many times: each goes in once.
-                   const NomsDuNiveau produits = nomsDuNiveau(niveau, &Reaction::produits);
+                   NomsDuNiveau produits = nomsDuNiveau(niveau, &Reaction::produits);
                    for (std::size_t k = 0; k < produits.noms.size(); ++k) {
                        if (produits.premiers[k] == k) potentiels.inserer(*produits.noms[k]);
                    }
+                   // The records of the pass take the same names of the
+                   // input side's level.
+                   if (cote == 0) produitsEntrees_ = std::make_unique<NomsDuNiveau>(std::move(produits));
                });
 }
 
@@ -856,45 +1028,81 @@ void Recherche::rechercheInhibitions_2(const EnsembleNoms& potentielsEntrees,
             std::vector<InhibitionLue>().swap(lus[k]);
         });
     flux.rembobiner();
-    inhibiteursEntrees.push_back(entrees);
-    inhibiteursSorties.push_back(sorties);
+    // The levels keep copies, made on several threads: a level can hold
+    // hundreds of thousands of inhibitors.
+    const auto copier = [](const std::vector<Inhibiteur>& source) {
+        std::vector<Inhibiteur> copie(source.size());
+        pourTranches(source.size(), 4096, [&](std::size_t debut, std::size_t fin) {
+            for (std::size_t k = debut; k < fin; ++k) copie[k] = source[k];
+        });
+        return copie;
+    };
+    inhibiteursEntrees.push_back(copier(entrees));
+    inhibiteursSorties.push_back(copier(sorties));
     reservesEntrees_.push_back(std::make_shared<const std::vector<Inhibiteur>>(std::move(entrees)));
     reservesSorties_.push_back(std::make_shared<const std::vector<Inhibiteur>>(std::move(sorties)));
 }
 
 void Recherche::indexerInhibiteurs(const std::vector<Inhibiteur>& inhibiteurs, IndexEC& index) {
     index.clear();
+    // The bank holds the inhibitors of an EC number, and often of an origine,
+    // together: each run is looked up once.
+    InhibiteursEC* entree = nullptr;
+    std::uint32_t numero = 0;
     for (std::size_t k = 0; k < inhibiteurs.size(); ++k) {
-        InhibiteursEC& entree = index[inhibiteurs[k].numeroEC];
-        entree.positions.push_back(k);
-        entree.origines.insert(inhibiteurs[k].origine);
+        const Inhibiteur& inhibiteur = inhibiteurs[k];
+        const bool memeEC = entree != nullptr && inhibiteur.numeroEC == inhibiteurs[k - 1].numeroEC;
+        if (!memeEC) entree = &index[inhibiteur.numeroEC];
+        entree->positions.push_back(k);
+        if (!memeEC || inhibiteur.origine != inhibiteurs[k - 1].origine) {
+            numero = entree->origines
+                         .try_emplace(inhibiteur.origine, static_cast<std::uint32_t>(entree->origines.size()))
+                         .first->second;
+        }
+        entree->numerosOrigine.push_back(numero);
+    }
+    for (auto& [numeroEC, inhibiteursEC] : index) {
+        inhibiteursEC.parOrigine.resize(inhibiteursEC.origines.size());
     }
 }
 
 const Recherche::ListesInhibiteurs& Recherche::listesInhibiteurs(
-    std::string_view numeroEC, std::string_view origine,
-    const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs, InhibiteursEC& entree) {
-    const auto remplir = [&](ListesInhibiteurs& listes) {
-        estInhibee(numeroEC, origine, inhibiteurs, entree.positions, listes.memeOrigine,
-                   listes.autreOrigine);
+    std::string_view origine, const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs,
+    InhibiteursEC& entree) {
+    // The entry's inhibitors in level order, those of the origine in the
+    // first list, the others in the second: each list sized first, as an EC
+    // number can have thousands of inhibitors.
+    // Converted once: a conversion per inhibitor would count a reference to
+    // the level's inhibitors up and down, on a counter that all threads share.
+    const ListeInhibiteurs::Proprietaire proprietaire = inhibiteurs;
+    const auto remplir = [&](ListesInhibiteurs& listes, std::uint32_t numero) {
+        const std::size_t memes = static_cast<std::size_t>(
+            std::count(entree.numerosOrigine.begin(), entree.numerosOrigine.end(), numero));
+        listes.memeOrigine.reserve(memes);
+        listes.autreOrigine.reserve(entree.positions.size() - memes);
+        for (std::size_t k = 0; k < entree.positions.size(); ++k) {
+            (entree.numerosOrigine[k] == numero ? listes.memeOrigine : listes.autreOrigine)
+                .ajouter(&(*inhibiteurs)[entree.positions[k]], proprietaire);
+        }
     };
-    if (entree.origines.count(origine) == 0) {
-        if (!entree.autreOrigine) remplir(entree.autreOrigine.emplace());
+    const auto trouvee = entree.origines.find(origine);
+    if (trouvee == entree.origines.end()) {
+        if (!entree.autreOrigine) remplir(entree.autreOrigine.emplace(), static_cast<std::uint32_t>(-1));
         return *entree.autreOrigine;
     }
-    // The key views the origine of one of the inhibitors, which outlives the
-    // entry.
-    const std::string_view cle = *entree.origines.find(origine);
-    auto [place, nouvelle] = entree.parOrigine.try_emplace(cle);
-    if (nouvelle) remplir(place->second);
-    return place->second;
+    std::unique_ptr<ListesInhibiteurs>& listes = entree.parOrigine[trouvee->second];
+    if (!listes) {
+        listes = std::make_unique<ListesInhibiteurs>();
+        remplir(*listes, trouvee->second);
+    }
+    return *listes;
 }
 
 const Recherche::ListesInhibiteurs& Recherche::listesDe(
     std::string_view numeroEC, std::string_view origine,
     const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs, IndexEC& index) {
     // The inhibitors of the reaction's own origine make its first list.
-    return listesInhibiteurs(numeroEC, origine, inhibiteurs, index.find(numeroEC)->second);
+    return listesInhibiteurs(origine, inhibiteurs, index.find(numeroEC)->second);
 }
 
 void Recherche::signalerLigneReactions(std::size_t position, std::string_view texte) {

@@ -18,6 +18,7 @@
 #include "Metabolite.h"
 #include "Reaction.h"
 #include "Requete.h"
+#include "TableNoms.h"
 
 // A set of names, looked up by view so that a piece of a bank line is tested
 // without building a string for it. Only membership matters.
@@ -113,6 +114,11 @@ public:
     void signalerLigneInhibitions(std::size_t position, std::string_view texte);
 
 private:
+    // The names of a level's reactions, listed on several threads.
+    struct NomsDuNiveau;
+    static NomsDuNiveau nomsDuNiveau(const std::vector<Reaction>& niveau,
+                                     std::vector<std::string> Reaction::*noms);
+
     struct HachageIndices {
         std::size_t operator()(const std::vector<std::size_t>& indices) const;
     };
@@ -136,15 +142,20 @@ private:
         // Per record, its reaction set as a list, made at the start of a pass
         // whose amont lists are unions of them.
         std::vector<ListeAmont::Composante> instantanes;
+        // The records' names during a pass, looked up by a hash that the
+        // reading threads compute once per name; per number, the record.
+        TableNoms noms;
+        std::vector<std::size_t> numerosEnregistrement;
     };
     // Adds the names of each reaction of the level (`noms`: its substrates
     // or its products) to the side's records and to the frontier, as
-    // ajoutMetabolite adds records.
+    // ajoutMetabolite adds records. `dejaFaits`, when not nullptr, holds the
+    // level's names already listed, and is taken.
     static void ajouterEnregistrements(std::vector<Reaction>& niveau,
                                        std::vector<std::string> Reaction::*noms,
                                        std::vector<Metabolite>& metabolites,
                                        std::unordered_map<std::string, std::size_t>& positions,
-                                       EnsembleNoms& frontiere);
+                                       EnsembleNoms& frontiere, NomsDuNiveau* dejaFaits);
     // The same, name after name, on one thread.
     static void ajouterUnParUn(std::vector<Reaction>& niveau,
                                std::vector<std::string> Reaction::*noms,
@@ -165,9 +176,12 @@ private:
     // Reactions of an origine that none of these inhibitors has all get the
     // same lists.
     struct InhibiteursEC {
-        std::vector<std::size_t> positions;               // in the level, ascending
-        std::unordered_set<std::string_view> origines;    // views into the level
-        std::unordered_map<std::string_view, ListesInhibiteurs> parOrigine;
+        std::vector<std::size_t> positions;  // in the level, ascending
+        // Per position, the number of its inhibitor's origine: the lists of
+        // an origine are made without comparing texts.
+        std::vector<std::uint32_t> numerosOrigine;
+        std::unordered_map<std::string_view, std::uint32_t> origines;  // views into the level
+        std::vector<std::unique_ptr<ListesInhibiteurs>> parOrigine;     // by number
         std::optional<ListesInhibiteurs> autreOrigine;
     };
     using IndexEC = std::unordered_map<std::string_view, InhibiteursEC>;
@@ -176,8 +190,12 @@ private:
     // The lists of a reaction of the entry's EC number and of the given
     // origine, made on first use.
     static const ListesInhibiteurs& listesInhibiteurs(
-        std::string_view numeroEC, std::string_view origine,
-        const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs, InhibiteursEC& entree);
+        std::string_view origine, const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs,
+        InhibiteursEC& entree);
+
+    // Those of the products of the input side's last level, listed by the
+    // inhibitor search of the pass for the records of the same pass.
+    std::unique_ptr<NomsDuNiveau> produitsEntrees_;
 
     // The tests of a pass that need nothing but the line and what the pass
     // read before it; any thread may run them.
@@ -214,14 +232,16 @@ private:
                                       IndexEC& index);
 
     // The reactions of the given records (their indices, as enregistrementsDe
-    // gives them): the union of their sets, ascending address. Reactions that
-    // continue the same records within a pass share one list.
-    ListeAmont rechercheAmont(std::vector<std::size_t> enregistrements,
-                              const std::vector<Metabolite>& metabolites,
-                              SuiviMetabolites& suivi);
-    // The indices of the records named after the given names, ascending.
+    // gives them): the union of their sets, ascending address; nullptr for no
+    // record. Reactions that continue the same records within a pass share
+    // one list, kept until the pass ends.
+    const ListeAmont* rechercheAmont(std::vector<std::size_t> enregistrements,
+                                     const std::vector<Metabolite>& metabolites,
+                                     SuiviMetabolites& suivi);
+    // The indices of the records named after the given names (with their
+    // std::hash), ascending.
     static std::vector<std::size_t> enregistrementsDe(const std::vector<std::string>& noms,
-                                                      const std::vector<Metabolite>& metabolites,
+                                                      const std::uint64_t* hachages,
                                                       const SuiviMetabolites& suivi);
 
     // Writes the skip message of a reaction bank line the first time that

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,12 +33,32 @@ void parcourirPieces(std::string_view texte, char separateur, F&& f) {
     }
 }
 
+// The first occurrence of the separator at or after `debut`, as
+// string_view::find gives it. A separator of three characters is looked for
+// by its middle one: in the banks' "-+-" that one is rare, where "-" fills the
+// metabolite names and would start a comparison at every one of them.
+inline std::size_t trouverSeparateur(std::string_view texte, std::string_view separateur,
+                                     std::size_t debut) {
+    if (separateur.size() != 3) return texte.find(separateur, debut);
+    const char* const octets = texte.data();
+    const std::size_t n = texte.size();
+    // The middle character of an occurrence that starts at or after `debut`
+    // stands at debut + 1 or later, and before the last character.
+    for (std::size_t p = debut + 1; p + 1 < n; ++p) {
+        const void* trouve = std::memchr(octets + p, separateur[1], n - 1 - p);
+        if (trouve == nullptr) return std::string_view::npos;
+        p = static_cast<std::size_t>(static_cast<const char*>(trouve) - octets);
+        if (octets[p - 1] == separateur[0] && octets[p + 1] == separateur[2]) return p - 1;
+    }
+    return std::string_view::npos;
+}
+
 // Calls f(piece) for each piece that split by string would give, as a view
 // into the text, without building the list.
 template <class F>
 void parcourirPieces(std::string_view texte, std::string_view separateur, F&& f) {
     if (texte.empty()) return;
-    std::size_t occurrence = texte.find(separateur);
+    std::size_t occurrence = trouverSeparateur(texte, separateur, 0);
     if (occurrence == std::string_view::npos || occurrence == 0) {
         f(texte);
         return;
@@ -45,7 +66,7 @@ void parcourirPieces(std::string_view texte, std::string_view separateur, F&& f)
     f(texte.substr(0, occurrence));
     std::size_t position = occurrence + separateur.size();
     for (;;) {
-        occurrence = texte.find(separateur, position);
+        occurrence = trouverSeparateur(texte, separateur, position);
         if (occurrence == std::string_view::npos) {
             if (position < texte.size()) f(texte.substr(position));
             return;

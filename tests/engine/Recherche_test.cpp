@@ -178,6 +178,42 @@ TEST(RechercheNiveaux, FrontierMatchesWholeItemsOfTheColumn) {
     EXPECT_EQ(deux->coefSubstrats, (std::vector<std::int32_t>{2, 1}));
 }
 
+// The columns that the tests read are found wherever the tabs of a line fall,
+// in short and long lines, up to a last line without a line end.
+TEST(RechercheNiveaux, ColumnsFoundWhereverTheTabsFall) {
+    Requete q;
+    q.entrees = {"A"};
+    q.sorties = {"Z"};
+    std::string banque;
+    std::set<std::string> entrees;
+    std::set<std::string> sorties;
+    for (std::size_t decalage = 0; decalage < 40; ++decalage) {
+        const std::string n = std::to_string(decalage);
+        const std::string origine(decalage, 'o');
+        const std::string long_(decalage, 'x');
+        banque += ligne("e" + n, "1.1", long_ + "B-+-A", "P" + long_, origine);
+        banque += ligne("s" + n, "1.2", "Q", "P" + long_ + "-+-Z", origine);
+        banque += ligne("aucun" + n, "1.3", "A" + long_ + "y", long_ + "yZ", origine);
+        // Four columns, the last one ending with or without a tab: no column
+        // of products, so no way takes the line.
+        banque += "1.4	quatre" + n + "	" + origine + "	A\n";
+        banque += "1.4	tab" + n + "	" + origine + "	A\t\n";
+        entrees.insert("e" + n);
+        sorties.insert("s" + n);
+    }
+    banque += ligne("dernier", "1.5", "A", "Z");
+    banque.pop_back();
+    entrees.insert("dernier");
+    sorties.insert("dernier");
+    q.fluxReactions.ecrire(banque);
+    Recherche r(q);
+    ASSERT_EQ(r.reactionsEntrees.size(), 1u);
+    const std::vector<std::string> e = labels(r.reactionsEntrees[0]);
+    const std::vector<std::string> s = labels(r.reactionsSorties[0]);
+    EXPECT_EQ(std::set<std::string>(e.begin(), e.end()), entrees);
+    EXPECT_EQ(std::set<std::string>(s.begin(), s.end()), sorties);
+}
+
 TEST(RechercheNiveaux, SameReactionHeldOnceEvenWhenNotNeighbours) {
     Requete q;
     q.entrees = {"A"};

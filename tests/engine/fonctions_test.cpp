@@ -57,6 +57,40 @@ TEST(Split, ParChaine) {
     }
 }
 
+// Every short text over the separators' own characters, cut as repeated
+// std::string::find calls cut it, for separators whose characters repeat.
+TEST(Split, ParChaineCommeFind) {
+    const auto attendu = [](const std::string& texte, const std::string& separateur) {
+        Liste pieces;
+        if (texte.empty()) return pieces;
+        std::size_t occurrence = texte.find(separateur);
+        if (occurrence == std::string::npos || occurrence == 0) return Liste{texte};
+        std::size_t position = 0;
+        while (occurrence != std::string::npos) {
+            pieces.push_back(texte.substr(position, occurrence - position));
+            position = occurrence + separateur.size();
+            occurrence = texte.find(separateur, position);
+        }
+        if (position < texte.size()) pieces.push_back(texte.substr(position));
+        return pieces;
+    };
+    const std::string alphabet = "-+a";
+    for (const std::string separateur : {"-+-", "+-+", "--+", "aaa", "-+"}) {
+        for (std::size_t longueur = 0; longueur <= 7; ++longueur) {
+            std::size_t combinaisons = 1;
+            for (std::size_t k = 0; k < longueur; ++k) combinaisons *= alphabet.size();
+            for (std::size_t n = 0; n < combinaisons; ++n) {
+                std::string texte;
+                for (std::size_t k = 0, reste = n; k < longueur; ++k, reste /= alphabet.size()) {
+                    texte += alphabet[reste % alphabet.size()];
+                }
+                ASSERT_EQ(split(texte, separateur), attendu(texte, separateur))
+                    << "texte '" << texte << "' separateur '" << separateur << "'";
+            }
+        }
+    }
+}
+
 TEST(Split, ParChaineVide) {
     EXPECT_EQ(split(std::string("abc"), std::string()), Liste{"abc"});
     EXPECT_EQ(split(std::string(), std::string()), Liste{});
