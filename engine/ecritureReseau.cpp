@@ -254,12 +254,12 @@ struct Absorption {
     std::vector<std::vector<std::size_t>> absorbees;  // per class, the absorbed positions
     // Filled by absorptionEnParallele only: per position, whether its lists
     // were compared (and thus sorted); the species of the lists; per class,
-    // its first position; per distinct list held by a compared position, its
-    // sorted form.
+    // its first position; per distinct list held by a compared position, the
+    // places of its names in sorted order (empty when the list is in order).
     std::vector<char> comparee;
     EspecesDesListes inhibiteurs;
     std::vector<std::size_t> premieres;
-    std::vector<ListeInhibiteurs> triees;
+    std::vector<std::vector<std::uint32_t>> ordres;
 };
 
 Absorption calculerAbsorption(const std::vector<Reaction*>& reseau) {
@@ -1049,34 +1049,40 @@ std::uint64_t hacherEspeces(const std::uint32_t* especes, std::size_t nombre) {
     return h;
 }
 
-// The list in the order that trierParNomStable gives it, from the rank of
-// each name in byte order: a stable sort by rank is the stable sort by name,
-// without comparing strings. `especes` holds the species of the list's
-// names; `triees` receives them in the sorted order, and stays empty when the
-// list is already in order (the list itself is then returned). `cles` is
-// room for the work, kept from one list to the next.
-ListeInhibiteurs trierParRang(const ListeInhibiteurs& liste, const std::uint32_t* especes,
-                              const std::vector<std::uint32_t>& rangs,
-                              std::vector<std::uint32_t>& triees, std::vector<std::uint64_t>& cles) {
-    const std::size_t nombre = liste.size();
+// The order that trierParNomStable gives a list of `nombre` names, from the
+// rank of each name in byte order: a stable sort by rank is the stable sort
+// by name, without comparing strings. `especes` holds the species of the
+// list's names; `triees` receives them in the sorted order and `ordre` the
+// places of the sorted names in the list; both stay empty when the list is
+// already in order. `cles` is room for the work, kept from one list to the
+// next.
+void trierParRang(std::size_t nombre, const std::uint32_t* especes, const std::vector<std::uint32_t>& rangs,
+                  std::vector<std::uint32_t>& triees, std::vector<std::uint32_t>& ordre,
+                  std::vector<std::uint64_t>& cles) {
     std::size_t k = 1;
     while (k < nombre && rangs[especes[k - 1]] <= rangs[especes[k]]) ++k;
-    if (k >= nombre) return liste;
+    if (k >= nombre) return;
     // The rank, then the position: equal ranks stay in list order.
     cles.resize(nombre);
     for (std::size_t j = 0; j < nombre; ++j) cles[j] = (std::uint64_t{rangs[especes[j]]} << 32) | j;
     std::sort(cles.begin(), cles.end());
-    // The sorted list refers to the same records; the source list, held by
-    // the sorted one, keeps them alive.
-    const ListeInhibiteurs::Proprietaire source = std::make_shared<const ListeInhibiteurs>(liste);
-    ListeInhibiteurs triee;
-    triee.reserve(nombre);
     triees.resize(nombre);
+    ordre.resize(nombre);
     for (std::size_t j = 0; j < nombre; ++j) {
-        const std::size_t place = cles[j] & 0xFFFFFFFFu;
-        triee.ajouter(&liste[place], source);
+        const auto place = static_cast<std::uint32_t>(cles[j] & 0xFFFFFFFFu);
+        ordre[j] = place;
         triees[j] = especes[place];
     }
+}
+
+// The list with its records in the given order. The sorted list refers to
+// the same records; the source list, held by the sorted one, keeps them
+// alive.
+ListeInhibiteurs listeDansOrdre(const ListeInhibiteurs& liste, const std::vector<std::uint32_t>& ordre) {
+    const ListeInhibiteurs::Proprietaire source = std::make_shared<const ListeInhibiteurs>(liste);
+    ListeInhibiteurs triee;
+    triee.reserve(ordre.size());
+    for (const std::uint32_t place : ordre) triee.ajouter(&liste[place], source);
     return triee;
 }
 
@@ -1122,16 +1128,15 @@ Absorption absorptionEnParallele(const std::vector<Reaction*>& reseau,
         aTrier[listes.numero[2 * i]] = 1;
         aTrier[listes.numero[2 * i + 1]] = 1;
     }
-    std::vector<ListeInhibiteurs> triees(nombre);
+    std::vector<std::vector<std::uint32_t>> ordres(nombre);
     std::vector<std::uint64_t> hachages(nombre, 0);
     pourTranches(nombre, 64, [&](std::size_t debut, std::size_t fin) {
         std::vector<std::uint64_t> cles;
         for (std::size_t k = debut; k < fin; ++k) {
             if (!aTrier[k]) continue;
-            const ListeInhibiteurs& liste = listeDe(reseau, listes.slots[k]);
-            triees[k] = trierParRang(liste, &listes.especes[listes.debuts[k]], rangs, listes.triees[k],
-                                     cles);
-            hachages[k] = hacherEspeces(listes.debut(k, true), liste.size());
+            trierParRang(listes.taille(k), &listes.especes[listes.debuts[k]], rangs, listes.triees[k],
+                         ordres[k], cles);
+            hachages[k] = hacherEspeces(listes.debut(k, true), listes.taille(k));
         }
     });
     const auto memesNomsTries = [&](std::size_t a, std::size_t b) {
@@ -1167,21 +1172,30 @@ Absorption absorptionEnParallele(const std::vector<Reaction*>& reseau,
             resultat.absorbees[resultat.classe[i]].push_back(i);
         }
     }
-    resultat.triees = std::move(triees);
+    resultat.ordres = std::move(ordres);
     return resultat;
 }
 
 // The compared positions of absorptionEnParallele take their sorted lists (a
-// list already in order is left as it is). All positions of a reaction are
-// in one class, so that each reaction is changed by one thread only. Only
-// the inhibitor lists of the reactions change: the reaction elements, made
-// from the species of the lists, may be written meanwhile.
+// list already in order is left as it is). The sorted lists are made first,
+// once for all the positions that hold the same list, while the positions
+// still hold the lists they were sorted from. All positions of a reaction
+// are in one class, so that each reaction is changed by one thread only.
+// Only the inhibitor lists of the reactions change: the reaction elements,
+// made from the species of the lists, may be written meanwhile.
 void garderListesTriees(const std::vector<Reaction*>& reseau, const Absorption& absorption) {
     const EspecesDesListes& listes = absorption.inhibiteurs;
+    std::vector<ListeInhibiteurs> triees(absorption.ordres.size());
+    pourTranches(triees.size(), 256, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t k = debut; k < fin; ++k) {
+            if (absorption.ordres[k].empty()) continue;
+            triees[k] = listeDansOrdre(listeDe(reseau, listes.slots[k]), absorption.ordres[k]);
+        }
+    });
     pourTranches(absorption.premieres.size(), 1024, [&](std::size_t debut, std::size_t fin) {
         const auto garder = [&](ListeInhibiteurs& liste, std::size_t s) {
-            const ListeInhibiteurs& triee = absorption.triees[listes.numero[s]];
-            if (!liste.partage(triee)) liste = triee;
+            const std::size_t k = listes.numero[s];
+            if (!absorption.ordres[k].empty()) liste = triees[k];
         };
         const auto garderTriees = [&](std::size_t i) {
             if (!absorption.comparee[i]) return;
