@@ -874,13 +874,18 @@ void Traitement::attacherInhibiteurs(Inhibitions& inhibitions, const std::vector
             if (connue) {
                 for (const Trouve& t : inhibiteursEC) memes += origine == t.origine;
             }
-            listes->autreOrigine.reserve(inhibiteursEC.size() - memes);
-            listes->memeOrigine.reserve(memes);
+            // Gathered first, then made lists in one go each: an EC number
+            // has up to hundreds of inhibitors and its reactions dozens of
+            // origines.
+            std::vector<const Inhibiteur*> autres;
+            std::vector<const Inhibiteur*> memesOrigine;
+            autres.reserve(inhibiteursEC.size() - memes);
+            memesOrigine.reserve(memes);
             for (const Trouve& t : inhibiteursEC) {
-                ListeInhibiteurs& cote =
-                    connue && origine == t.origine ? listes->memeOrigine : listes->autreOrigine;
-                cote.ajouter(t.inhibiteur, proprietaire);
+                (connue && origine == t.origine ? memesOrigine : autres).push_back(t.inhibiteur);
             }
+            listes->autreOrigine = ListeInhibiteurs::enregistres(std::move(autres), proprietaire);
+            listes->memeOrigine = ListeInhibiteurs::enregistres(std::move(memesOrigine), proprietaire);
             return *listes;
         };
         std::unordered_map<Cle, Listes, HachageCle> faites;
@@ -893,10 +898,8 @@ void Traitement::attacherInhibiteurs(Inhibitions& inhibitions, const std::vector
             Listes& listes = place->second;
             if (nouvelle) {
                 const Listes& ajouts = suite(connue, origine);
-                listes.autreOrigine = reaction->inhibiteursA;
-                listes.autreOrigine.ajouter(ajouts.autreOrigine);
-                listes.memeOrigine = reaction->inhibiteursB;
-                listes.memeOrigine.ajouter(ajouts.memeOrigine);
+                listes.autreOrigine = ListeInhibiteurs::jointes(reaction->inhibiteursA, ajouts.autreOrigine);
+                listes.memeOrigine = ListeInhibiteurs::jointes(reaction->inhibiteursB, ajouts.memeOrigine);
             }
             reaction->inhibiteursA = listes.autreOrigine;
             reaction->inhibiteursB = listes.memeOrigine;
