@@ -75,6 +75,14 @@ public:
     void ajouter(const Inhibiteur* inhibiteur, const Proprietaire& proprietaire);
     // Appends the elements of another list.
     void ajouter(const ListeInhibiteurs& autre);
+    // The elements of `debut` followed by those of `suite`: the list that
+    // `debut.ajouter(suite)` makes of a copy of `debut`, built in one block
+    // sized once.
+    static ListeInhibiteurs jointes(const ListeInhibiteurs& debut, const ListeInhibiteurs& suite);
+    // The list of the given records, in this order, that `proprietaire`
+    // keeps alive: the list that ajouter(inhibiteur, proprietaire) makes of
+    // each of them in turn.
+    static ListeInhibiteurs enregistres(std::vector<const Inhibiteur*> inhibiteurs, const Proprietaire& proprietaire);
     void reserve(std::size_t nombre);
     void clear() { bloc_.reset(); }
 

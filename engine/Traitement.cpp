@@ -773,28 +773,41 @@ Traitement::Inhibitions Traitement::retenirInhibitions(LignesBanque& lignes, con
 
     // The lines whose EC number and inhibitor name are the network's, taken
     // in bank order; the inhibitors gathered per EC number in bank order.
+    // The stream ends where the pass ends: when no block met an error, it is
+    // read to its end on another thread meanwhile (it is read line by line,
+    // and the search left it at its start).
+    const bool sansErreur = std::none_of(lignes.blocs.begin(), lignes.blocs.end(),
+                                         [](const LignesBanque::Bloc& bloc) { return bool(bloc.erreur); });
     std::vector<std::vector<Trouve>> trouves(noms.ordreEC.size());  // by rank of the EC number
-    for (std::size_t k = 0; k < lignes.blocs.size(); ++k) {
-        const LignesBanque::Bloc bloc = std::move(lignes.blocs[k]);
-        for (const LignesBanque::Lu& lu : bloc.lus) {
-            const std::uint32_t rang = noms.rangEC[lu.numeroEC];
-            if (rang == NomsReseau::ABSENT || noms.metabolite[lu.inhibiteur] == 0) continue;
-            if (lu.indice == TableNoms::ABSENT) {
-                // Reported once per run, also when the search met the line.
-                rechercheSource->signalerLigneInhibitions(lu.position, lu.ligne);
-                continue;
-            }
-            trouves[rang].push_back(Trouve{&(*lignes.reserve)[k][lu.indice], lu.origine});
+    pourChaque(2, sansErreur, [&](std::size_t t) {
+        if (t == 1) {
+            if (sansErreur) finirBanque();
+            return;
         }
-        if (bloc.erreur) std::rethrow_exception(bloc.erreur);
-    }
-    // The stream ends where the pass ends.
-    FluxTexte& banque = rechercheSource->requete->fluxInhibitions;
-    for (std::string_view ligne; banque.lireLigne(ligne);) {
-    }
+        for (std::size_t k = 0; k < lignes.blocs.size(); ++k) {
+            const LignesBanque::Bloc bloc = std::move(lignes.blocs[k]);
+            for (const LignesBanque::Lu& lu : bloc.lus) {
+                const std::uint32_t rang = noms.rangEC[lu.numeroEC];
+                if (rang == NomsReseau::ABSENT || noms.metabolite[lu.inhibiteur] == 0) continue;
+                if (lu.indice == TableNoms::ABSENT) {
+                    // Reported once per run, also when the search met the line.
+                    rechercheSource->signalerLigneInhibitions(lu.position, lu.ligne);
+                    continue;
+                }
+                trouves[rang].push_back(Trouve{&(*lignes.reserve)[k][lu.indice], lu.origine});
+            }
+            if (bloc.erreur) std::rethrow_exception(bloc.erreur);
+        }
+    });
     inhibitions.reserve = lignes.reserve;
     inhibitions.parRangEC = std::move(trouves);
     return inhibitions;
+}
+
+void Traitement::finirBanque() {
+    FluxTexte& banque = rechercheSource->requete->fluxInhibitions;
+    for (std::string_view ligne; banque.lireLigne(ligne);) {
+    }
 }
 
 void Traitement::attacherInhibiteurs(Inhibitions& inhibitions, const std::vector<Reaction*>& reactions,
@@ -874,13 +887,18 @@ void Traitement::attacherInhibiteurs(Inhibitions& inhibitions, const std::vector
             if (connue) {
                 for (const Trouve& t : inhibiteursEC) memes += origine == t.origine;
             }
-            listes->autreOrigine.reserve(inhibiteursEC.size() - memes);
-            listes->memeOrigine.reserve(memes);
+            // Gathered first, then made lists in one go each: an EC number
+            // has up to hundreds of inhibitors and its reactions dozens of
+            // origines.
+            std::vector<const Inhibiteur*> autres;
+            std::vector<const Inhibiteur*> memesOrigine;
+            autres.reserve(inhibiteursEC.size() - memes);
+            memesOrigine.reserve(memes);
             for (const Trouve& t : inhibiteursEC) {
-                ListeInhibiteurs& cote =
-                    connue && origine == t.origine ? listes->memeOrigine : listes->autreOrigine;
-                cote.ajouter(t.inhibiteur, proprietaire);
+                (connue && origine == t.origine ? memesOrigine : autres).push_back(t.inhibiteur);
             }
+            listes->autreOrigine = ListeInhibiteurs::enregistres(std::move(autres), proprietaire);
+            listes->memeOrigine = ListeInhibiteurs::enregistres(std::move(memesOrigine), proprietaire);
             return *listes;
         };
         std::unordered_map<Cle, Listes, HachageCle> faites;
@@ -893,10 +911,8 @@ void Traitement::attacherInhibiteurs(Inhibitions& inhibitions, const std::vector
             Listes& listes = place->second;
             if (nouvelle) {
                 const Listes& ajouts = suite(connue, origine);
-                listes.autreOrigine = reaction->inhibiteursA;
-                listes.autreOrigine.ajouter(ajouts.autreOrigine);
-                listes.memeOrigine = reaction->inhibiteursB;
-                listes.memeOrigine.ajouter(ajouts.memeOrigine);
+                listes.autreOrigine = ListeInhibiteurs::jointes(reaction->inhibiteursA, ajouts.autreOrigine);
+                listes.memeOrigine = ListeInhibiteurs::jointes(reaction->inhibiteursB, ajouts.memeOrigine);
             }
             reaction->inhibiteursA = listes.autreOrigine;
             reaction->inhibiteursB = listes.memeOrigine;

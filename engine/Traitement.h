@@ -103,6 +103,8 @@ private:
     // from the lines read, reports the network's lines beyond the format and
     // moves the stream to its end; takes nothing for an empty network.
     Inhibitions retenirInhibitions(LignesBanque& lignes, const NomsReseau& noms);
+    // Reads the inhibition bank's stream to its end.
+    void finirBanque();
     // Attaches the inhibitors to the given reactions of the network.
     void attacherInhibiteurs(Inhibitions& inhibitions, const std::vector<Reaction*>& reactions,
                              const NomsReseau& noms);

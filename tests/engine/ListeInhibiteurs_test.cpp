@@ -89,4 +89,50 @@ TEST(ListeInhibiteurs, TriStablePartageEtTriCommeLesValeurs) {
     }
 }
 
+TEST(ListeInhibiteurs, ConstructionsDUnCoupCommeLesAjoutsUnAUn) {
+    auto reserve = std::make_shared<const std::vector<Inhibiteur>>(
+        std::vector<Inhibiteur>{inhibiteur("p"), inhibiteur("q", "Y"), inhibiteur("r", "Z")});
+    const std::vector<const Inhibiteur*> records{&(*reserve)[2], &(*reserve)[0], &(*reserve)[1]};
+    const ListeInhibiteurs vide;
+    const ListeInhibiteurs valeurs{inhibiteur("v"), inhibiteur("w", "Y")};
+
+    // enregistres gives what ajouter gives record by record.
+    ListeInhibiteurs unAUn;
+    for (const Inhibiteur* i : records) unAUn.ajouter(i, reserve);
+    const ListeInhibiteurs dunCoup = ListeInhibiteurs::enregistres(records, reserve);
+    EXPECT_EQ(decrire(dunCoup), decrire(unAUn));
+    EXPECT_TRUE(ListeInhibiteurs::enregistres({}, reserve).empty());
+
+    // jointes gives what ajouter gives on a copy, and leaves both lists as
+    // they were; a list joined to an empty one is shared.
+    struct Cas {
+        const ListeInhibiteurs* debut;
+        const ListeInhibiteurs* suite;
+        bool partageDebut;
+        bool partageSuite;
+    };
+    for (const Cas& cas : {Cas{&valeurs, &dunCoup, false, false}, Cas{&dunCoup, &dunCoup, false, false},
+                           Cas{&valeurs, &vide, true, false}, Cas{&vide, &dunCoup, false, true},
+                           Cas{&vide, &vide, true, true}}) {
+        ListeInhibiteurs attendue = *cas.debut;
+        attendue.ajouter(*cas.suite);
+        const V debutAvant = decrire(*cas.debut);
+        const ListeInhibiteurs jointe = ListeInhibiteurs::jointes(*cas.debut, *cas.suite);
+        EXPECT_EQ(decrire(jointe), decrire(attendue));
+        EXPECT_EQ(jointe.partage(*cas.debut), cas.partageDebut);
+        EXPECT_EQ(jointe.partage(*cas.suite), cas.partageSuite);
+        EXPECT_EQ(decrire(*cas.debut), debutAvant);
+    }
+
+    // The records stay alive as long as a list made of them.
+    ListeInhibiteurs survivante;
+    {
+        auto temporaire = std::make_shared<const std::vector<Inhibiteur>>(std::vector<Inhibiteur>{inhibiteur("t")});
+        ListeInhibiteurs seule = ListeInhibiteurs::enregistres({&(*temporaire)[0]}, temporaire);
+        temporaire.reset();
+        survivante = ListeInhibiteurs::jointes(valeurs, seule);
+    }
+    EXPECT_EQ(decrire(survivante), (V{"v@X", "w@Y", "t@X"}));
+}
+
 }  // namespace
