@@ -370,11 +370,27 @@ void Recherche::rechercheReactions(int i) {
     const Voies voies{&frontiereEntrees, &frontiereSorties,
                       inhibees ? &indexInhibiteursEntrees_ : nullptr,
                       inhibees ? &indexInhibiteursSorties_ : nullptr};
+    // Per part of each side, the lines its ways wanted in the blocks taken.
+    std::size_t vouluesEntrees[PARTIES] = {};
+    std::size_t vouluesSorties[PARTIES] = {};
     // The lines of one part of one side, up to `fin`.
     const auto retenirPartie = [&](std::size_t k, std::size_t fin, bool entree, std::size_t partie) {
         PartieNiveau& niveau = (entree ? partiesEntrees : partiesSorties)[partie];
         std::vector<LigneLue>& lignes = lus[k].lignes;
         const std::vector<std::uint32_t>& positions = lus[k].parPartie[partie];
+        // Room for what the part may take in the whole bank, judged from
+        // the lines its ways wanted so far: its lists grow a few times in a
+        // pass instead of being copied at each doubling. Room never touched
+        // costs no memory.
+        std::size_t& voulues = (entree ? vouluesEntrees : vouluesSorties)[partie];
+        voulues += positions.size();
+        if (niveau.prises.size() + positions.size() > niveau.prises.capacity()) {
+            const std::size_t place = std::max({niveau.prises.size() + positions.size(),
+                                                2 * niveau.prises.capacity(),
+                                                voulues / (k + 1) * blocs.size()});
+            niveau.prises.reserve(place);
+            niveau.cles.reserve(place);
+        }
         // The index's slot of a line a few lines ahead is fetched while the
         // line before it is tested: in a large level each test would
         // otherwise wait for memory.
