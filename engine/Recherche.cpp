@@ -257,11 +257,12 @@ struct Recherche::LigneLue {
     std::uint64_t signature = 0;       // IndexReactions::signature(*reaction)
     std::uint64_t hachageEC = 0;       // TableNoms::hacher of columns 0 and 2
     std::uint64_t hachageOrigine = 0;
-    // The records that the reaction continues on each side (its substrates'
-    // for the input side, its products' for the output side), for the side
-    // tests that take it.
-    std::vector<std::size_t> enregistrementsEntrees;
-    std::vector<std::size_t> enregistrementsSorties;
+    // The amont list of the records that the reaction continues on each side
+    // (its substrates' for the input side, its products' for the output
+    // side), for the side tests that take it: found by the reading threads,
+    // which the sides then do not wait for.
+    const ListeAmont* amontEntrees = nullptr;
+    const ListeAmont* amontSorties = nullptr;
     std::exception_ptr arret;          // the reader stopped the run on this line
 };
 
@@ -665,7 +666,7 @@ void Recherche::ajouterUnParUn(std::vector<Reaction>& niveau,
 }
 
 void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t debut,
-                         std::size_t fin, BlocLu& bloc) const {
+                         std::size_t fin, BlocLu& bloc) {
     const auto inhibee = [](const IndexEC* index, std::string_view numeroEC) {
         if (index == nullptr || index->empty()) return false;
         const auto trouve = index->find(numeroEC);
@@ -737,12 +738,15 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
             lue.signature = IndexReactions::signature(lue.hachageEC, lue.hachageOrigine, hachages.data(),
                                                       reaction.substrats.size(), hachagesProduits,
                                                       reaction.produits.size());
-            // The records do not change during the pass.
+            // The records do not change during the pass, nor the list of a
+            // set of records, whichever thread makes it first.
             if (lue.valide && (lue.voies & ENTREE) != 0) {
-                lue.enregistrementsEntrees = enregistrementsDe(reaction.substrats, hachages.data(), suiviEntrees_);
+                lue.amontEntrees = rechercheAmont(enregistrementsDe(reaction.substrats, hachages.data(), suiviEntrees_),
+                                                  metabolitesEntrees, suiviEntrees_);
             }
             if (lue.valide && (lue.voies & SORTIE) != 0) {
-                lue.enregistrementsSorties = enregistrementsDe(reaction.produits, hachagesProduits, suiviSorties_);
+                lue.amontSorties = rechercheAmont(enregistrementsDe(reaction.produits, hachagesProduits, suiviSorties_),
+                                                  metabolitesSorties, suiviSorties_);
             }
         } catch (const LigneInvalide&) {
             lue.reaction.reset();
@@ -775,12 +779,8 @@ void Recherche::retenirLigne(int i, LigneLue& lue, bool entree, PartieNiveau& pa
             prise.listes = &listesDe(lue.numeroEC, lue.origine,
                                      entree ? reservesEntrees_[i] : reservesSorties_[i],
                                      entree ? indexInhibiteursEntrees_ : indexInhibiteursSorties_);
-        } else if (entree) {
-            prise.amont = rechercheAmont(std::move(lue.enregistrementsEntrees), metabolitesEntrees,
-                                         suiviEntrees_);
         } else {
-            prise.amont = rechercheAmont(std::move(lue.enregistrementsSorties), metabolitesSorties,
-                                         suiviSorties_);
+            prise.amont = entree ? lue.amontEntrees : lue.amontSorties;
         }
         if (!entree) lue.retenueSorties = true;
         partie.index.ajouter(&*lue.reaction, lue.signature);
