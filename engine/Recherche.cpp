@@ -382,13 +382,14 @@ void Recherche::rechercheReactions(int i) {
         // Room for what the part may take in the whole bank, judged from
         // the lines its ways wanted so far: its lists grow a few times in a
         // pass instead of being copied at each doubling. Room never touched
-        // costs no memory.
+        // costs no memory; the guess is held to four times the need, so that
+        // a first block rich in wanted lines does not ask for far too much.
         std::size_t& voulues = (entree ? vouluesEntrees : vouluesSorties)[partie];
         voulues += positions.size();
-        if (niveau.prises.size() + positions.size() > niveau.prises.capacity()) {
-            const std::size_t place = std::max({niveau.prises.size() + positions.size(),
-                                                2 * niveau.prises.capacity(),
-                                                voulues / (k + 1) * blocs.size()});
+        const std::size_t besoin = niveau.prises.size() + positions.size();
+        if (besoin > niveau.prises.capacity()) {
+            const std::size_t place = std::max({besoin, 2 * niveau.prises.capacity(),
+                                                std::min(voulues / (k + 1) * blocs.size(), 4 * besoin)});
             niveau.prises.reserve(place);
             niveau.cles.reserve(place);
         }
