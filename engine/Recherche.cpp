@@ -257,11 +257,12 @@ struct Recherche::LigneLue {
     std::uint64_t signature = 0;       // IndexReactions::signature(*reaction)
     std::uint64_t hachageEC = 0;       // TableNoms::hacher of columns 0 and 2
     std::uint64_t hachageOrigine = 0;
-    // The records that the reaction continues on each side (its substrates'
-    // for the input side, its products' for the output side), for the side
-    // tests that take it.
-    std::vector<std::size_t> enregistrementsEntrees;
-    std::vector<std::size_t> enregistrementsSorties;
+    // The amont list of the records that the reaction continues on each side
+    // (its substrates' for the input side, its products' for the output
+    // side), for the side tests that take it: found by the reading threads,
+    // which the sides then do not wait for.
+    const ListeAmont* amontEntrees = nullptr;
+    const ListeAmont* amontSorties = nullptr;
     std::exception_ptr arret;          // the reader stopped the run on this line
 };
 
@@ -370,11 +371,28 @@ void Recherche::rechercheReactions(int i) {
     const Voies voies{&frontiereEntrees, &frontiereSorties,
                       inhibees ? &indexInhibiteursEntrees_ : nullptr,
                       inhibees ? &indexInhibiteursSorties_ : nullptr};
+    // Per part of each side, the lines its ways wanted in the blocks taken.
+    std::size_t vouluesEntrees[PARTIES] = {};
+    std::size_t vouluesSorties[PARTIES] = {};
     // The lines of one part of one side, up to `fin`.
     const auto retenirPartie = [&](std::size_t k, std::size_t fin, bool entree, std::size_t partie) {
         PartieNiveau& niveau = (entree ? partiesEntrees : partiesSorties)[partie];
         std::vector<LigneLue>& lignes = lus[k].lignes;
         const std::vector<std::uint32_t>& positions = lus[k].parPartie[partie];
+        // Room for what the part may take in the whole bank, judged from
+        // the lines its ways wanted so far: its lists grow a few times in a
+        // pass instead of being copied at each doubling. Room never touched
+        // costs no memory; the guess is held to four times the need, so that
+        // a first block rich in wanted lines does not ask for far too much.
+        std::size_t& voulues = (entree ? vouluesEntrees : vouluesSorties)[partie];
+        voulues += positions.size();
+        const std::size_t besoin = niveau.prises.size() + positions.size();
+        if (besoin > niveau.prises.capacity()) {
+            const std::size_t place = std::max({besoin, 2 * niveau.prises.capacity(),
+                                                std::min(voulues / (k + 1) * blocs.size(), 4 * besoin)});
+            niveau.prises.reserve(place);
+            niveau.cles.reserve(place);
+        }
         // The index's slot of a line a few lines ahead is fetched while the
         // line before it is tested: in a large level each test would
         // otherwise wait for memory.
@@ -649,7 +667,7 @@ void Recherche::ajouterUnParUn(std::vector<Reaction>& niveau,
 }
 
 void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t debut,
-                         std::size_t fin, BlocLu& bloc) const {
+                         std::size_t fin, BlocLu& bloc) {
     const auto inhibee = [](const IndexEC* index, std::string_view numeroEC) {
         if (index == nullptr || index->empty()) return false;
         const auto trouve = index->find(numeroEC);
@@ -721,12 +739,15 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
             lue.signature = IndexReactions::signature(lue.hachageEC, lue.hachageOrigine, hachages.data(),
                                                       reaction.substrats.size(), hachagesProduits,
                                                       reaction.produits.size());
-            // The records do not change during the pass.
+            // The records do not change during the pass, nor the list of a
+            // set of records, whichever thread makes it first.
             if (lue.valide && (lue.voies & ENTREE) != 0) {
-                lue.enregistrementsEntrees = enregistrementsDe(reaction.substrats, hachages.data(), suiviEntrees_);
+                lue.amontEntrees = rechercheAmont(enregistrementsDe(reaction.substrats, hachages.data(), suiviEntrees_),
+                                                  metabolitesEntrees, suiviEntrees_);
             }
             if (lue.valide && (lue.voies & SORTIE) != 0) {
-                lue.enregistrementsSorties = enregistrementsDe(reaction.produits, hachagesProduits, suiviSorties_);
+                lue.amontSorties = rechercheAmont(enregistrementsDe(reaction.produits, hachagesProduits, suiviSorties_),
+                                                  metabolitesSorties, suiviSorties_);
             }
         } catch (const LigneInvalide&) {
             lue.reaction.reset();
@@ -759,12 +780,8 @@ void Recherche::retenirLigne(int i, LigneLue& lue, bool entree, PartieNiveau& pa
             prise.listes = &listesDe(lue.numeroEC, lue.origine,
                                      entree ? reservesEntrees_[i] : reservesSorties_[i],
                                      entree ? indexInhibiteursEntrees_ : indexInhibiteursSorties_);
-        } else if (entree) {
-            prise.amont = rechercheAmont(std::move(lue.enregistrementsEntrees), metabolitesEntrees,
-                                         suiviEntrees_);
         } else {
-            prise.amont = rechercheAmont(std::move(lue.enregistrementsSorties), metabolitesSorties,
-                                         suiviSorties_);
+            prise.amont = entree ? lue.amontEntrees : lue.amontSorties;
         }
         if (!entree) lue.retenueSorties = true;
         partie.index.ajouter(&*lue.reaction, lue.signature);

@@ -205,7 +205,7 @@ private:
     struct Prise;
     struct PartieNiveau;
     void lireBloc(const Voies& voies, std::string_view texte, std::size_t debut, std::size_t fin,
-                  BlocLu& bloc) const;
+                  BlocLu& bloc);
     // What one side of the pass does with a line that its ways want, in bank
     // order: the test against the part's level and, for a line that it takes,
     // the inhibitor lists or the amont list of the way that takes it. The
