@@ -192,6 +192,29 @@ std::uintmax_t tailleEstimee(const std::string& chemin) {
     return annoncee <= taille * RAPPORT_DEFLATE_MAX ? annoncee : 0;
 }
 
+// Drops, in place, each carriage return of [debut, fin) that a line feed
+// follows, and one that ends the text (then `crFinal` is set): returns the
+// new end.
+char* retirerRetoursChariot(char* debut, char* fin, bool& crFinal) {
+    crFinal = false;
+    char* ecrit = debut;
+    const char* lu = debut;
+    for (;;) {
+        const char* cr = static_cast<const char*>(std::memchr(lu, '\r', static_cast<std::size_t>(fin - lu)));
+        const char* finCopie = cr == nullptr ? fin : cr;
+        if (ecrit != lu) std::memmove(ecrit, lu, static_cast<std::size_t>(finCopie - lu));
+        ecrit += finCopie - lu;
+        if (cr == nullptr) break;
+        if (cr + 1 == fin) {
+            crFinal = true;
+            break;
+        }
+        if (cr[1] != '\n') *ecrit++ = '\r';
+        lu = cr + 1;
+    }
+    return ecrit;
+}
+
 #ifdef RENACLE_LIBDEFLATE
 // The first line of a gzip file is the raw export's header: its first bytes
 // are inflated to tell.
@@ -275,24 +298,8 @@ bool chargerGzipEnUneFois(const std::string& chemin, bool banqueReactions, FluxT
         return false;
     }
 
-    // Carriage returns, moved over in place.
-    char* ecrit = texte;
-    const char* lu = texte;
-    const char* const finTexte = texte + annoncee;
     bool ligneOuverte = false;
-    for (;;) {
-        const char* cr = static_cast<const char*>(std::memchr(lu, '\r', static_cast<std::size_t>(finTexte - lu)));
-        const char* finCopie = cr == nullptr ? finTexte : cr;
-        if (ecrit != lu) std::memmove(ecrit, lu, static_cast<std::size_t>(finCopie - lu));
-        ecrit += finCopie - lu;
-        if (cr == nullptr) break;
-        if (cr + 1 == finTexte) {
-            ligneOuverte = true;
-            break;
-        }
-        if (cr[1] != '\n') *ecrit++ = '\r';
-        lu = cr + 1;
-    }
+    char* const ecrit = retirerRetoursChariot(texte, texte + annoncee, ligneOuverte);
     if (ecrit != texte && ecrit[-1] != '\n') ligneOuverte = true;
     cible.raccourcir(debut + static_cast<std::size_t>(ecrit - texte));
     if (ligneOuverte) cible.ecrire('\n');
@@ -741,21 +748,7 @@ void Requete::decompression(std::string chemin, std::string type) {
             crEnAttente = false;
             if (*debut != '\n') cible.ecrire('\r');
         }
-        char* ecrit = debut;
-        const char* lu = debut;
-        for (;;) {
-            const char* cr = static_cast<const char*>(std::memchr(lu, '\r', static_cast<std::size_t>(fin - lu)));
-            const char* finCopie = cr == nullptr ? fin : cr;
-            if (ecrit != lu) std::memmove(ecrit, lu, static_cast<std::size_t>(finCopie - lu));
-            ecrit += finCopie - lu;
-            if (cr == nullptr) break;
-            if (cr + 1 == fin) {
-                crEnAttente = true;
-                break;
-            }
-            if (cr[1] != '\n') *ecrit++ = '\r';
-            lu = cr + 1;
-        }
+        char* const ecrit = retirerRetoursChariot(debut, fin, crEnAttente);
         if (ecrit != debut) {
             cible.ecrire(std::string_view(debut, static_cast<std::size_t>(ecrit - debut)));
             ligneOuverte = ecrit[-1] != '\n';
