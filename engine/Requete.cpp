@@ -170,6 +170,16 @@ bool colonnesBKMS(std::string_view ligne, std::string_view& ec, std::string_view
     return true;
 }
 
+// The uncompressed size that the last four bytes of a gzip file of `taille`
+// bytes record, or 0 when deflate could not reach it from that many bytes.
+std::uintmax_t tailleAnnoncee(const unsigned char* fin, std::uintmax_t taille) {
+    const std::uintmax_t annoncee = static_cast<std::uintmax_t>(fin[0]) |
+                                    static_cast<std::uintmax_t>(fin[1]) << 8 |
+                                    static_cast<std::uintmax_t>(fin[2]) << 16 |
+                                    static_cast<std::uintmax_t>(fin[3]) << 24;
+    return annoncee <= taille * RAPPORT_DEFLATE_MAX ? annoncee : 0;
+}
+
 // The size that the loaded bank will roughly take: the file's size when it is
 // plain, the size recorded in the gzip trailer when that is plausible. Zero
 // when it cannot be told (a pipe, a missing file): the stream then grows as it
@@ -185,11 +195,7 @@ std::uintmax_t tailleEstimee(const std::string& chemin) {
     if (!fichier.read(reinterpret_cast<char*>(magique), 2)) return 0;
     if (magique[0] != 0x1f || magique[1] != 0x8b) return taille;
     if (!fichier.seekg(-4, std::ios::end) || !fichier.read(reinterpret_cast<char*>(fin), 4)) return 0;
-    const std::uintmax_t annoncee = static_cast<std::uintmax_t>(fin[0]) |
-                                    static_cast<std::uintmax_t>(fin[1]) << 8 |
-                                    static_cast<std::uintmax_t>(fin[2]) << 16 |
-                                    static_cast<std::uintmax_t>(fin[3]) << 24;
-    return annoncee <= taille * RAPPORT_DEFLATE_MAX ? annoncee : 0;
+    return tailleAnnoncee(fin, taille);
 }
 
 // Drops, in place, each carriage return of [debut, fin) that a line feed
@@ -267,10 +273,9 @@ bool chargerGzipEnUneFois(const std::string& chemin, bool banqueReactions, FluxT
         return false;
     }
     if (octets[0] != 0x1f || octets[1] != 0x8b) return false;
-    const unsigned char* fin = octets.get() + taille - 4;
-    const std::size_t annoncee = static_cast<std::size_t>(fin[0]) | static_cast<std::size_t>(fin[1]) << 8 |
-                                 static_cast<std::size_t>(fin[2]) << 16 | static_cast<std::size_t>(fin[3]) << 24;
-    if (annoncee > taille * RAPPORT_DEFLATE_MAX) return false;
+    // An empty bank (a trailer of 0) goes through zlib as well.
+    const auto annoncee = static_cast<std::size_t>(tailleAnnoncee(octets.get() + taille - 4, taille));
+    if (annoncee == 0) return false;
     if (banqueReactions && commenceParEnteteBKMS(octets.get(), static_cast<std::size_t>(taille))) return false;
 
     const std::size_t debut = cible.str().size();
