@@ -63,9 +63,12 @@ void ajouterLigne(std::string& texte, const Reaction& reaction) {
 }  // namespace
 
 bool ecritureListeReaction(std::vector<Reaction*> reseau, std::string fichier) {
-    if (ecritureListeReactionSansMessage(reseau, fichier)) return true;
-    std::cout << "Impossible d'ecrire dans le fichier " << fichier << std::endl;
-    return false;
+    return signalerListe(ecritureListeReactionSansMessage(reseau, fichier), fichier);
+}
+
+bool signalerListe(bool ecrite, const std::string& fichier) {
+    if (!ecrite) std::cout << "Impossible d'ecrire dans le fichier " << fichier << std::endl;
+    return ecrite;
 }
 
 bool ecritureListeReactionSansMessage(const std::vector<Reaction*>& reseau, const std::string& fichier) {

@@ -65,6 +65,9 @@ bool ecritureListeReaction(std::vector<Reaction*> reseau, std::string fichier);
 
 // The same without the message: false when the file could not be written whole.
 bool ecritureListeReactionSansMessage(const std::vector<Reaction*>& reseau, const std::string& fichier);
+// The message of a list that was not written whole, when `ecrite` is false;
+// returns `ecrite`.
+bool signalerListe(bool ecrite, const std::string& fichier);
 
 // Writes the network file (Metatool notation when `mto`, else SBML) and,
 // unless `fichierListe` is empty, the reaction list, as ecritureReseau_mto,
