@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,20 +11,34 @@
 // out of it: a bank of 150 MB is held once.
 class FluxTexte {
 public:
+    FluxTexte() = default;
+    FluxTexte(const FluxTexte& autre);
+    FluxTexte(FluxTexte&& autre) noexcept;
+    FluxTexte& operator=(const FluxTexte& autre);
+    FluxTexte& operator=(FluxTexte&& autre) noexcept;
+    ~FluxTexte() = default;
+
     // Appends text at the end.
     void ecrire(std::string_view texte);
-    void ecrire(char c) { texte_.push_back(c); }
-    void reserver(std::size_t taille) { texte_.reserve(taille); }
+    void ecrire(char c) {
+        if (taille_ == capacite_) agrandir(taille_ + 1);
+        donnees_[taille_++] = c;
+    }
+    void reserver(std::size_t taille) {
+        if (taille > capacite_) reallouer(taille);
+    }
     // Appends `taille` bytes to be filled through the pointer returned, which
     // stays valid until the next write; raccourcir() then drops what was not
-    // used.
+    // used. The bytes are not set: a bank of 150 MB is inflated straight
+    // into them.
     char* ajouterPlace(std::size_t taille) {
-        const std::size_t debut = texte_.size();
-        texte_.resize(debut + taille);
-        return &texte_[debut];
+        if (taille > capacite_ - taille_) agrandir(taille_ + taille);
+        char* place = donnees_.get() + taille_;
+        taille_ += taille;
+        return place;
     }
     void raccourcir(std::size_t taille) {
-        if (taille < texte_.size()) texte_.resize(taille);
+        if (taille < taille_) taille_ = taille;
     }
 
     // Reads the next line (up to "\n", which is consumed and not returned; a
@@ -43,11 +58,18 @@ public:
 
     bool fin() const { return fin_; }
     std::size_t position() const { return position_; }
-    const std::string& str() const { return texte_; }
-    bool vide() const { return texte_.empty(); }
+    // The whole text; the view stays valid until the next write.
+    std::string_view str() const { return std::string_view(donnees_.get(), taille_); }
+    bool vide() const { return taille_ == 0; }
 
 private:
-    std::string texte_;
+    // Room for at least `taille` bytes, the capacity doubled at least.
+    void agrandir(std::size_t taille);
+    void reallouer(std::size_t capacite);
+
+    std::unique_ptr<char[]> donnees_;
+    std::size_t taille_ = 0;
+    std::size_t capacite_ = 0;
     std::size_t position_ = 0;
     bool fin_ = false;
 };

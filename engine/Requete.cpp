@@ -18,8 +18,18 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <atomic>
+#include <optional>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "ArretExecution.h"
+#include "ReserveFils.h"
+#include "parallele.h"
 #include "fonctions.h"
 
 namespace {
@@ -247,6 +257,84 @@ bool commenceParEnteteBKMS(const unsigned char* octets, std::size_t taille) {
     return ligne == ENTETE_BKMS;
 }
 
+// Makes the pages of a fresh block of memory present, on a few threads, while
+// the caller writes into it from its start: inflating a bank of 150 MB into
+// untouched memory would otherwise stop at each of its 40 000 pages for the
+// kernel, on one thread. The threads take pieces from the start on, ahead of
+// the writing. Only the pages are made present; the bytes are left as they
+// are. Where the system cannot do it, nothing is done. The threads are
+// waited for when the object goes.
+class PreparationPages {
+public:
+    PreparationPages(char* debut, std::size_t taille) {
+#if defined(MADV_POPULATE_WRITE)
+        const long page = ::sysconf(_SC_PAGESIZE);
+        if (page <= 0 || taille == 0) return;
+        const auto taillePage = static_cast<std::uintptr_t>(page);
+        premier_ = (reinterpret_cast<std::uintptr_t>(debut) + taillePage - 1) / taillePage * taillePage;
+        fin_ = (reinterpret_cast<std::uintptr_t>(debut) + taille) / taillePage * taillePage;
+        if (fin_ <= premier_) return;
+        piece_ = (PIECE + taillePage - 1) / taillePage * taillePage;
+        for (std::size_t k = 0; k < FILS; ++k) {
+            try {
+                fils_.emplace_back([this] { preparer(); });
+            } catch (const std::system_error&) {
+                break;  // the rest is made present as it is written
+            }
+        }
+#else
+        (void)debut;
+        (void)taille;
+#endif
+    }
+    ~PreparationPages() {
+        arret_ = true;
+        for (Fil& fil : fils_) fil.join();
+    }
+    PreparationPages(const PreparationPages&) = delete;
+    PreparationPages& operator=(const PreparationPages&) = delete;
+
+private:
+    static constexpr std::size_t FILS = 4;
+    static constexpr std::uintptr_t PIECE = std::uintptr_t{1} << 21;
+
+    void preparer() {
+#if defined(MADV_POPULATE_WRITE)
+        while (!arret_) {
+            const std::uintptr_t a = premier_ + suivante_.fetch_add(1) * piece_;
+            if (a >= fin_) return;
+            ::madvise(reinterpret_cast<void*>(a), static_cast<std::size_t>(std::min(piece_, fin_ - a)),
+                      MADV_POPULATE_WRITE);
+        }
+#endif
+    }
+
+    std::uintptr_t premier_ = 0;
+    std::uintptr_t fin_ = 0;
+    std::uintptr_t piece_ = 0;
+    std::atomic<std::uintptr_t> suivante_{0};
+    std::atomic<bool> arret_{false};
+    std::vector<Fil> fils_;
+};
+
+// The first carriage return of the text, looked for by several threads
+// (nullptr: none): a bank has usually none, and the serial search would
+// read its 150 MB on one thread.
+char* premierRetourChariot(char* debut, char* fin) {
+    const auto taille = static_cast<std::size_t>(fin - debut);
+    std::atomic<std::size_t> premier{taille};
+    pourTranches(taille, std::size_t{1} << 22, [&](std::size_t a, std::size_t b) {
+        if (a >= premier.load()) return;
+        const void* cr = std::memchr(debut + a, '\r', b - a);
+        if (cr == nullptr) return;
+        const auto position = static_cast<std::size_t>(static_cast<const char*>(cr) - debut);
+        std::size_t actuel = premier.load();
+        while (position < actuel && !premier.compare_exchange_weak(actuel, position)) {
+        }
+    });
+    return premier.load() == taille ? nullptr : debut + premier.load();
+}
+
 // Loads a bank that is one gzip member, the usual form, in a single call of
 // libdeflate, which inflates about half again as fast as zlib's stream, right
 // into the end of the stream: each carriage return before a line feed, and
@@ -262,21 +350,19 @@ bool chargerGzipEnUneFois(const std::string& chemin, bool banqueReactions, FluxT
     if (erreur || taille < 18 || taille > (std::uintmax_t{1} << 32)) return false;
     std::ifstream fichier(chemin, std::ios::binary);
     if (!fichier) return false;
-    std::unique_ptr<unsigned char[]> octets;
-    try {
-        octets.reset(new unsigned char[static_cast<std::size_t>(taille)]);
-    } catch (const std::bad_alloc&) {
+    // The magic bytes and the size in the trailer come first: the room for
+    // the text is then made ready while the file is read.
+    unsigned char entete[2] = {0, 0};
+    unsigned char queue[4] = {0, 0, 0, 0};
+    if (!fichier.read(reinterpret_cast<char*>(entete), 2) ||
+        !fichier.seekg(static_cast<std::streamoff>(taille - 4)) ||
+        !fichier.read(reinterpret_cast<char*>(queue), 4) || !fichier.seekg(0)) {
         return false;
     }
-    if (!fichier.read(reinterpret_cast<char*>(octets.get()), static_cast<std::streamsize>(taille)) ||
-        fichier.gcount() != static_cast<std::streamsize>(taille)) {
-        return false;
-    }
-    if (octets[0] != 0x1f || octets[1] != 0x8b) return false;
+    if (entete[0] != 0x1f || entete[1] != 0x8b) return false;
     // An empty bank (a trailer of 0) goes through zlib as well.
-    const auto annoncee = static_cast<std::size_t>(tailleAnnoncee(octets.get() + taille - 4, taille));
+    const auto annoncee = static_cast<std::size_t>(tailleAnnoncee(queue, taille));
     if (annoncee == 0) return false;
-    if (banqueReactions && commenceParEnteteBKMS(octets.get(), static_cast<std::size_t>(taille))) return false;
 
     const std::size_t debut = cible.str().size();
     char* texte = nullptr;
@@ -287,6 +373,27 @@ bool chargerGzipEnUneFois(const std::string& chemin, bool banqueReactions, FluxT
         cible.raccourcir(debut);
         return false;
     }
+    std::unique_ptr<unsigned char[]> octets;
+    try {
+        octets.reset(new unsigned char[static_cast<std::size_t>(taille)]);
+    } catch (const std::bad_alloc&) {
+        cible.raccourcir(debut);
+        return false;
+    }
+    if (!fichier.read(reinterpret_cast<char*>(octets.get()), static_cast<std::streamsize>(taille)) ||
+        fichier.gcount() != static_cast<std::streamsize>(taille)) {
+        cible.raccourcir(debut);
+        return false;
+    }
+    if (banqueReactions && commenceParEnteteBKMS(octets.get(), static_cast<std::size_t>(taille))) {
+        cible.raccourcir(debut);
+        return false;
+    }
+    // A size in the trailer beyond what text commonly compresses from is not
+    // trusted with memory made ready in advance.
+    std::optional<PreparationPages> preparation;
+    preparation.emplace(texte, annoncee <= 32 * taille ? annoncee : 0);
+
     libdeflate_decompressor* decompresseur = libdeflate_alloc_decompressor();
     if (decompresseur == nullptr) {
         cible.raccourcir(debut);
@@ -297,6 +404,7 @@ bool chargerGzipEnUneFois(const std::string& chemin, bool banqueReactions, FluxT
     const libdeflate_result resultat = libdeflate_gzip_decompress_ex(
         decompresseur, octets.get(), static_cast<std::size_t>(taille), texte, annoncee, &consommes, &produits);
     libdeflate_free_decompressor(decompresseur);
+    preparation.reset();
     octets.reset();
     if (resultat != LIBDEFLATE_SUCCESS || consommes != taille || produits != annoncee) {
         cible.raccourcir(debut);
@@ -304,7 +412,9 @@ bool chargerGzipEnUneFois(const std::string& chemin, bool banqueReactions, FluxT
     }
 
     bool ligneOuverte = false;
-    char* const ecrit = retirerRetoursChariot(texte, texte + annoncee, ligneOuverte);
+    char* const retour = premierRetourChariot(texte, texte + annoncee);
+    char* const ecrit =
+        retour == nullptr ? texte + annoncee : retirerRetoursChariot(retour, texte + annoncee, ligneOuverte);
     if (ecrit != texte && ecrit[-1] != '\n') ligneOuverte = true;
     cible.raccourcir(debut + static_cast<std::size_t>(ecrit - texte));
     if (ligneOuverte) cible.ecrire('\n');

@@ -20,7 +20,7 @@ std::string charger(const std::string& contenu, const std::string& type) {
     essai::ecrireFichier(chemin, contenu);
     Requete requete;
     requete.decompression(chemin, type);
-    return (type == "reactions" ? requete.fluxReactions : requete.fluxInhibitions).str();
+    return std::string((type == "reactions" ? requete.fluxReactions : requete.fluxInhibitions).str());
 }
 
 }  // namespace

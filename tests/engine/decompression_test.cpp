@@ -61,7 +61,9 @@ Chargement charger(const std::string& contenu, const std::string& type = "reacti
     essai::ecrireFichier(dossier + "/banque.tsv", contenu);
     const Chargement simple = chargerFichier(dossier + "/banque.tsv", type);
     const Chargement compresse = chargerFichier(compresser(dossier + "/banque.tsv.gz", contenu), type);
-    EXPECT_EQ(simple.flux, compresse.flux);
+    // Compared whole: gtest's difference of two large texts would not fit
+    // in memory.
+    EXPECT_TRUE(simple.flux == compresse.flux) << "plain and gzip loads differ";
     EXPECT_EQ(simple.formatBKMS, compresse.formatBKMS);
     EXPECT_EQ(simple.erreurs, compresse.erreurs);
     return simple;
@@ -117,6 +119,29 @@ TEST(Chargement, lignesAChevalSurPlusieursLectures) {
     EXPECT_EQ(charger(exact, "inhibitions").flux, essai::lignesChargees(exact));
     exact.back() = '\n';
     EXPECT_EQ(charger(exact).flux, essai::lignesChargees(exact));
+}
+
+// A large bank is searched for its first carriage return in pieces, side by
+// side: the returns are dropped wherever they lie, whichever piece's search
+// ends first.
+TEST(Chargement, retoursChariotLoinDansUneGrandeBanque) {
+    std::string lignes;
+    for (int i = 0; lignes.size() < (std::size_t{13} << 20); ++i) {
+        lignes += "1.1.1." + std::to_string(i) + "\tenzyme\torigine\tA-+-B\tC\tr\t?\t?\t7\n";
+    }
+    const std::size_t milieu = lignes.find('\n', std::size_t{9} << 20);
+    const std::size_t presqueFin = lignes.find('\n', lignes.size() - 100);
+    const std::vector<std::string> cas = {
+        lignes,                                                                  // none
+        lignes.substr(0, presqueFin) + "\r" + lignes.substr(presqueFin),          // in the last piece
+        lignes.substr(0, milieu) + "\r" + lignes.substr(milieu, presqueFin - milieu) + "\r" +
+            lignes.substr(presqueFin),                                           // in two pieces
+        "x\ry\n" + lignes.substr(0, milieu) + "\r" + lignes.substr(milieu) + "\r",  // a lone one first
+    };
+    for (std::size_t k = 0; k < cas.size(); ++k) {
+        // Compared whole: a failing comparison of texts of 13 MB is not printed.
+        EXPECT_TRUE(charger(cas[k]).flux == essai::lignesChargees(cas[k])) << "cas " << k;
+    }
 }
 
 // A gzip file of several members (as parallel compressors write them), or
