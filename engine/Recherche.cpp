@@ -114,12 +114,6 @@ std::size_t colonnesDecoupees(const char* texte, std::size_t debut, const Decoup
     return trouvees;
 }
 
-std::vector<std::string> toutesLesColonnes(std::string_view texte) {
-    std::vector<std::string> colonnes;
-    parcourirPieces(texte, '\t', [&](std::string_view colonne) { colonnes.emplace_back(colonne); });
-    return colonnes;
-}
-
 // One item of the column (cut at "-+-" as the reaction reader cuts it, codes
 // kept) is a name of the set.
 bool nommeUnElement(std::string_view colonne, const EnsembleNoms& noms) {
@@ -335,10 +329,10 @@ void Recherche::rechercheReactions(int i) {
                        case 0: preparerSuivi(metabolitesEntrees, suiviEntrees_); break;
                        case 1: preparerSuivi(metabolitesSorties, suiviSorties_); break;
                        case 2:
-                           if (inhibees) indexerInhibiteurs(inhibiteursEntrees[i], indexInhibiteursEntrees_);
+                           if (inhibees) indexerInhibiteurs(*reservesEntrees_[i], indexInhibiteursEntrees_);
                            break;
                        default:
-                           if (inhibees) indexerInhibiteurs(inhibiteursSorties[i], indexInhibiteursSorties_);
+                           if (inhibees) indexerInhibiteurs(*reservesSorties_[i], indexInhibiteursSorties_);
                            break;
                    }
                });
@@ -992,25 +986,36 @@ void Recherche::recherchePotentielsInhibiteurs(int i, EnsembleNoms& potentielsEn
 
 void Recherche::rechercheInhibitions_2(const EnsembleNoms& potentielsEntrees,
                                        const EnsembleNoms& potentielsSorties) {
-    std::vector<Inhibiteur> entrees;
-    std::vector<Inhibiteur> sorties;
     FluxTexte& flux = requete->fluxInhibitions;
-    // The lines are tested and their inhibitors read by several threads, a
-    // block of lines each; the sides take them, and the messages are
-    // written, in bank order.
-    struct InhibitionLue {
-        std::size_t position = 0;  // offset of the line in the bank
+    // The bank is read by several threads, a block of lines each, in two
+    // rounds: the lines that a side takes are found first, then read, each
+    // block's inhibitors into vectors of its own that the levels' reserves
+    // keep. Once the lines are counted, the room of the levels' copies is
+    // made beside the reading: touching that much new memory is the slow
+    // part of the copies. The messages are written in bank order at the end.
+    struct Trouvee {
+        std::size_t position;  // offset of the line in the bank
+        std::size_t longueur;
+        bool entree;
+    };
+    struct Ignoree {
+        std::size_t position;
         std::string_view texte;
-        bool entree = false;
-        std::optional<Inhibiteur> inhibiteur;  // none: the line is skipped
-        std::exception_ptr erreur;            // raised by the reader, at the line's turn
+        std::exception_ptr erreur;  // raised by the reader: the run stops at this line
+    };
+    struct BlocInhibitions {
+        std::vector<Trouvee> trouvees;
+        std::size_t nombres[2] = {0, 0};  // lines found, per side
+        std::vector<Inhibiteur> inhibiteurs[2];
+        std::vector<Ignoree> ignorees;  // in bank order
+        std::exception_ptr erreur;      // the block could not be read: in place of its messages
     };
     const std::string_view texte = flux.str();
     const std::vector<std::pair<std::size_t, std::size_t>> blocs = flux.blocsRestants(TAILLE_BLOC);
-    std::vector<std::vector<InhibitionLue>> lus(blocs.size());
-    traiterEnOrdre(
-        blocs.size(),
-        [&](std::size_t k) {
+    std::vector<BlocInhibitions> lus(blocs.size());
+    pourTranches(blocs.size(), 1, [&](std::size_t k, std::size_t) {
+        BlocInhibitions& bloc = lus[k];
+        try {
             parcourirLignes(texte, blocs[k].first, blocs[k].second,
                             [&](std::size_t position, std::string_view ligne) {
                 std::string_view colonnes[3];
@@ -1019,72 +1024,147 @@ void Recherche::rechercheInhibitions_2(const EnsembleNoms& potentielsEntrees,
                 const std::string_view nom = colonnes[2];
                 const bool entree = potentielsEntrees.contient(nom);
                 if (!entree && !potentielsSorties.contient(nom)) return;
-                InhibitionLue& lue = lus[k].emplace_back();
-                lue.position = position;
-                lue.texte = ligne;
-                lue.entree = entree;
-                try {
-                    lue.inhibiteur.emplace(toutesLesColonnes(ligne));
-                } catch (const LigneInvalide&) {
-                    lue.inhibiteur.reset();
-                } catch (...) {
-                    lue.inhibiteur.reset();
-                    lue.erreur = std::current_exception();
-                }
+                bloc.trouvees.push_back(Trouvee{position, ligne.size(), entree});
+                ++bloc.nombres[entree ? 0 : 1];
             });
-        },
-        [&](std::size_t k) {
-            for (InhibitionLue& lue : lus[k]) {
-                if (lue.erreur) std::rethrow_exception(lue.erreur);
-                if (lue.inhibiteur) {
-                    (lue.entree ? entrees : sorties).push_back(std::move(*lue.inhibiteur));
-                } else {
-                    signalerLigneInhibitions(lue.position, lue.texte);
-                }
+        } catch (...) {
+            bloc.erreur = std::current_exception();
+        }
+    });
+    std::size_t totaux[2] = {0, 0};
+    for (const BlocInhibitions& bloc : lus) {
+        for (std::size_t cote = 0; cote < 2; ++cote) totaux[cote] += bloc.nombres[cote];
+    }
+
+    // The copies are sized for every line found; a skipped line leaves one
+    // more default inhibitor, dropped below.
+    std::vector<Inhibiteur> copies[2];
+    std::exception_ptr erreursCopies[2];
+    pourChaque(3, blocs.size() > 1, [&](std::size_t tache) {
+        if (tache > 0) {
+            try {
+                copies[tache - 1].resize(totaux[tache - 1]);
+            } catch (...) {
+                erreursCopies[tache - 1] = std::current_exception();
             }
-            std::vector<InhibitionLue>().swap(lus[k]);
+            return;
+        }
+        pourTranches(blocs.size(), 1, [&](std::size_t k, std::size_t) {
+            BlocInhibitions& bloc = lus[k];
+            if (bloc.erreur) return;
+            try {
+                for (std::size_t cote = 0; cote < 2; ++cote) bloc.inhibiteurs[cote].reserve(bloc.nombres[cote]);
+                for (const Trouvee& trouvee : bloc.trouvees) {
+                    const std::string_view ligne = texte.substr(trouvee.position, trouvee.longueur);
+                    try {
+                        bloc.inhibiteurs[trouvee.entree ? 0 : 1].emplace_back(ligne);
+                    } catch (const LigneInvalide&) {
+                        bloc.ignorees.push_back(Ignoree{trouvee.position, ligne, nullptr});
+                    } catch (...) {
+                        bloc.ignorees.push_back(Ignoree{trouvee.position, ligne, std::current_exception()});
+                        break;
+                    }
+                }
+            } catch (...) {
+                bloc.erreur = std::current_exception();
+            }
+            std::vector<Trouvee>().swap(bloc.trouvees);
         });
+    });
+    for (const BlocInhibitions& bloc : lus) {
+        if (bloc.erreur) std::rethrow_exception(bloc.erreur);
+        for (const Ignoree& ignoree : bloc.ignorees) {
+            if (ignoree.erreur) std::rethrow_exception(ignoree.erreur);
+            signalerLigneInhibitions(ignoree.position, ignoree.texte);
+        }
+    }
     flux.rembobiner();
-    // The levels keep copies, made on several threads: a level can hold
-    // hundreds of thousands of inhibitors.
-    const auto copier = [](const std::vector<Inhibiteur>& source) {
-        std::vector<Inhibiteur> copie(source.size());
-        pourTranches(source.size(), 4096, [&](std::size_t debut, std::size_t fin) {
-            for (std::size_t k = debut; k < fin; ++k) copie[k] = source[k];
-        });
-        return copie;
-    };
-    inhibiteursEntrees.push_back(copier(entrees));
-    inhibiteursSorties.push_back(copier(sorties));
-    reservesEntrees_.push_back(std::make_shared<const std::vector<Inhibiteur>>(std::move(entrees)));
-    reservesSorties_.push_back(std::make_shared<const std::vector<Inhibiteur>>(std::move(sorties)));
+    for (const std::exception_ptr& erreur : erreursCopies) {
+        if (erreur) std::rethrow_exception(erreur);
+    }
+
+    // The levels keep copies, made on several threads, block after block
+    // into their places: a level can hold hundreds of thousands of
+    // inhibitors.
+    std::vector<std::size_t> debuts[2];
+    for (std::size_t cote = 0; cote < 2; ++cote) {
+        debuts[cote].resize(lus.size() + 1, 0);
+        for (std::size_t k = 0; k < lus.size(); ++k) {
+            debuts[cote][k + 1] = debuts[cote][k] + lus[k].inhibiteurs[cote].size();
+        }
+        copies[cote].resize(debuts[cote].back());
+    }
+    pourTranches(lus.size(), 1, [&](std::size_t k, std::size_t) {
+        for (std::size_t cote = 0; cote < 2; ++cote) {
+            const std::vector<Inhibiteur>& inhibiteurs = lus[k].inhibiteurs[cote];
+            std::copy(inhibiteurs.begin(), inhibiteurs.end(),
+                      copies[cote].begin() + static_cast<std::ptrdiff_t>(debuts[cote][k]));
+        }
+    });
+    ReserveInhibiteurs reserves[2];
+    for (std::size_t cote = 0; cote < 2; ++cote) {
+        reserves[cote].reserve(lus.size());
+        for (BlocInhibitions& bloc : lus) reserves[cote].push_back(std::move(bloc.inhibiteurs[cote]));
+    }
+    inhibiteursEntrees.push_back(std::move(copies[0]));
+    inhibiteursSorties.push_back(std::move(copies[1]));
+    reservesEntrees_.push_back(std::make_shared<const ReserveInhibiteurs>(std::move(reserves[0])));
+    reservesSorties_.push_back(std::make_shared<const ReserveInhibiteurs>(std::move(reserves[1])));
 }
 
-void Recherche::indexerInhibiteurs(const std::vector<Inhibiteur>& inhibiteurs, IndexEC& index) {
+void Recherche::indexerInhibiteurs(const ReserveInhibiteurs& inhibiteurs, IndexEC& index) {
     index.clear();
-    // The bank holds the inhibitors of an EC number, and often of an origine,
-    // together: each run is looked up once.
-    InhibiteursEC* entree = nullptr;
-    std::uint32_t numero = 0;
-    for (std::size_t k = 0; k < inhibiteurs.size(); ++k) {
-        const Inhibiteur& inhibiteur = inhibiteurs[k];
-        const bool memeEC = entree != nullptr && inhibiteur.numeroEC == inhibiteurs[k - 1].numeroEC;
-        if (!memeEC) entree = &index[inhibiteur.numeroEC];
-        entree->positions.push_back(k);
-        if (!memeEC || inhibiteur.origine != inhibiteurs[k - 1].origine) {
-            numero = entree->origines
-                         .try_emplace(inhibiteur.origine, static_cast<std::uint32_t>(entree->origines.size()))
-                         .first->second;
+    // Each block of the level is indexed on a thread of its own. The bank
+    // holds the inhibitors of an EC number together: nearly every EC number
+    // is then in one block only, whose entry goes whole into the level's
+    // index; the entries of the others are appended in block order.
+    std::vector<IndexEC> parBloc(inhibiteurs.size());
+    pourTranches(inhibiteurs.size(), 1, [&](std::size_t k, std::size_t) {
+        const std::vector<Inhibiteur>& bloc = inhibiteurs[k];
+        IndexEC& indexBloc = parBloc[k];
+        // Each run of an EC number, and of an origine, is looked up once.
+        InhibiteursEC* entree = nullptr;
+        std::uint32_t numero = 0;
+        for (std::size_t p = 0; p < bloc.size(); ++p) {
+            const Inhibiteur& inhibiteur = bloc[p];
+            const bool memeEC = entree != nullptr && inhibiteur.numeroEC == bloc[p - 1].numeroEC;
+            if (!memeEC) entree = &indexBloc[inhibiteur.numeroEC];
+            entree->positions.push_back(&inhibiteur);
+            if (!memeEC || inhibiteur.origine != bloc[p - 1].origine) {
+                numero = entree->origines
+                             .try_emplace(inhibiteur.origine, static_cast<std::uint32_t>(entree->origines.size()))
+                             .first->second;
+            }
+            entree->numerosOrigine.push_back(numero);
         }
-        entree->numerosOrigine.push_back(numero);
-    }
-    for (auto& [numeroEC, inhibiteursEC] : index) {
-        inhibiteursEC.parOrigine.resize(inhibiteursEC.origines.size());
+        for (auto& [numeroEC, inhibiteursEC] : indexBloc) {
+            inhibiteursEC.parOrigine.resize(inhibiteursEC.origines.size());
+        }
+    });
+    for (IndexEC& bloc : parBloc) {
+        while (!bloc.empty()) {
+            auto insertion = index.insert(bloc.extract(bloc.begin()));
+            if (insertion.inserted) continue;
+            InhibiteursEC& entree = insertion.position->second;
+            const InhibiteursEC& suite = insertion.node.mapped();
+            // The suite's origines in their order, numbered as the entry's.
+            std::vector<std::string_view> origines(suite.origines.size());
+            for (const auto& [origine, numero] : suite.origines) origines[numero] = origine;
+            std::vector<std::uint32_t> numeros(origines.size());
+            for (std::size_t n = 0; n < origines.size(); ++n) {
+                numeros[n] = entree.origines
+                                 .try_emplace(origines[n], static_cast<std::uint32_t>(entree.origines.size()))
+                                 .first->second;
+            }
+            entree.positions.insert(entree.positions.end(), suite.positions.begin(), suite.positions.end());
+            for (const std::uint32_t numero : suite.numerosOrigine) entree.numerosOrigine.push_back(numeros[numero]);
+            entree.parOrigine.resize(entree.origines.size());
+        }
     }
 }
 
 const Recherche::ListesInhibiteurs& Recherche::listesInhibiteurs(
-    std::string_view origine, const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs,
+    std::string_view origine, const std::shared_ptr<const ReserveInhibiteurs>& inhibiteurs,
     InhibiteursEC& entree) {
     // The entry's inhibitors in level order, those of the origine in the
     // first list, the others in the second: each list sized first, as an EC
@@ -1099,7 +1179,7 @@ const Recherche::ListesInhibiteurs& Recherche::listesInhibiteurs(
         listes.autreOrigine.reserve(entree.positions.size() - memes);
         for (std::size_t k = 0; k < entree.positions.size(); ++k) {
             (entree.numerosOrigine[k] == numero ? listes.memeOrigine : listes.autreOrigine)
-                .ajouter(&(*inhibiteurs)[entree.positions[k]], proprietaire);
+                .ajouter(entree.positions[k], proprietaire);
         }
     };
     const auto trouvee = entree.origines.find(origine);
@@ -1117,7 +1197,7 @@ const Recherche::ListesInhibiteurs& Recherche::listesInhibiteurs(
 
 const Recherche::ListesInhibiteurs& Recherche::listesDe(
     std::string_view numeroEC, std::string_view origine,
-    const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs, IndexEC& index) {
+    const std::shared_ptr<const ReserveInhibiteurs>& inhibiteurs, IndexEC& index) {
     // The inhibitors of the reaction's own origine make its first list.
     return listesInhibiteurs(origine, inhibiteurs, index.find(numeroEC)->second);
 }
