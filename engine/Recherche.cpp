@@ -206,23 +206,138 @@ struct Recherche::NomsDuNiveau {
 
 Recherche::NomsDuNiveau Recherche::nomsDuNiveau(const std::vector<Reaction>& niveau,
                                                 std::vector<std::string> Reaction::*noms) {
-    std::vector<std::size_t> debuts(niveau.size() + 1, 0);
-    for (std::size_t r = 0; r < niveau.size(); ++r) debuts[r + 1] = debuts[r] + (niveau[r].*noms).size();
+    // The level is cut into parts of consecutive reactions. Each part, on a
+    // thread of its own, lists its names and finds the first occurrence of
+    // each within the part, comparing names while they are at hand. The
+    // parts' first occurrences are then matched across the parts, in part
+    // order, shared out among threads by their hash; last, each name takes
+    // the first occurrence in the level of its part's first one.
+    constexpr std::size_t REACTIONS_PAR_PARTIE = 8192;
+    constexpr unsigned BITS_GROUPES = 6;
+    constexpr std::size_t GROUPES = std::size_t{1} << BITS_GROUPES;
+    constexpr std::uint32_t LIBRE = static_cast<std::uint32_t>(-1);
+    const std::size_t parties =
+        std::max<std::size_t>(1, (niveau.size() + REACTIONS_PAR_PARTIE - 1) / REACTIONS_PAR_PARTIE);
+    const auto reactionsDe = [&](std::size_t p) {
+        return std::make_pair(niveau.size() * p / parties, niveau.size() * (p + 1) / parties);
+    };
+    struct Premier {
+        std::uint64_t hachage;
+        std::size_t position;
+    };
+    struct Partie {
+        std::size_t debut = 0;  // position of its first name
+        std::size_t taille = 0;
+        // Its first occurrences, by group of their hash, in the order in
+        // which the part names them; per group, where they start.
+        std::vector<Premier> premiers;
+        std::size_t debutsGroupes[GROUPES + 1] = {};
+        // Per first occurrence, in the same order, the first one of the level.
+        std::vector<std::size_t> dansLeNiveau;
+    };
+    const auto groupe = [](std::uint64_t hachage) {
+        return static_cast<std::size_t>(melanger(hachage) >> (64 - BITS_GROUPES));
+    };
+    std::vector<Partie> lesParties(parties);
+    pourTranches(parties, 1, [&](std::size_t p, std::size_t) {
+        const auto [debut, fin] = reactionsDe(p);
+        for (std::size_t r = debut; r < fin; ++r) lesParties[p].taille += (niveau[r].*noms).size();
+    });
+    for (std::size_t p = 1; p < parties; ++p) {
+        lesParties[p].debut = lesParties[p - 1].debut + lesParties[p - 1].taille;
+    }
+    const std::size_t total = lesParties.back().debut + lesParties.back().taille;
     NomsDuNiveau tous;
-    tous.noms.resize(debuts.back());
-    tous.reactions.resize(debuts.back());
-    pourTranches(niveau.size(), 4096, [&](std::size_t debut, std::size_t fin) {
+    tous.noms.resize(total);
+    tous.reactions.resize(total);
+    // Until the end, the number of each name's first occurrence in its part.
+    tous.premiers.resize(total);
+    pourTranches(parties, 1, [&](std::size_t p, std::size_t) {
+        Partie& partie = lesParties[p];
+        std::size_t capacite = 16;
+        while (capacite < 2 * partie.taille) capacite *= 2;
+        const std::size_t masque = capacite - 1;
+        std::vector<std::uint32_t> table(capacite, LIBRE);  // numbers of first occurrences
+        std::vector<Premier> premiers;
+        std::vector<std::size_t> effectifs(GROUPES, 0);
+        const auto [debut, fin] = reactionsDe(p);
+        std::size_t position = partie.debut;
         for (std::size_t r = debut; r < fin; ++r) {
-            const std::vector<std::string>& liste = niveau[r].*noms;
-            for (std::size_t k = 0; k < liste.size(); ++k) {
-                tous.noms[debuts[r] + k] = &liste[k];
-                tous.reactions[debuts[r] + k] = r;
+            for (const std::string& nom : niveau[r].*noms) {
+                tous.noms[position] = &nom;
+                tous.reactions[position] = r;
+                const std::uint64_t h = std::hash<std::string_view>()(nom);
+                for (std::size_t s = static_cast<std::size_t>(melanger(h)) & masque;; s = (s + 1) & masque) {
+                    const std::uint32_t numero = table[s];
+                    if (numero == LIBRE) {
+                        table[s] = static_cast<std::uint32_t>(premiers.size());
+                        tous.premiers[position] = premiers.size();
+                        premiers.push_back(Premier{h, position});
+                        ++effectifs[groupe(h)];
+                        break;
+                    }
+                    if (premiers[numero].hachage == h && *tous.noms[premiers[numero].position] == nom) {
+                        tous.premiers[position] = numero;
+                        break;
+                    }
+                }
+                ++position;
+            }
+        }
+        // The first occurrences by group, each group in the part's order;
+        // the names' numbers follow them.
+        for (std::size_t g = 0; g < GROUPES; ++g) {
+            partie.debutsGroupes[g + 1] = partie.debutsGroupes[g] + effectifs[g];
+        }
+        std::vector<std::uint32_t> numeros(premiers.size());
+        std::vector<std::size_t> places(partie.debutsGroupes, partie.debutsGroupes + GROUPES);
+        partie.premiers.resize(premiers.size());
+        for (std::size_t k = 0; k < premiers.size(); ++k) {
+            const std::size_t place = places[groupe(premiers[k].hachage)]++;
+            partie.premiers[place] = premiers[k];
+            numeros[k] = static_cast<std::uint32_t>(place);
+        }
+        for (std::size_t k = partie.debut; k < partie.debut + partie.taille; ++k) {
+            tous.premiers[k] = numeros[tous.premiers[k]];
+        }
+        partie.dansLeNiveau.resize(premiers.size());
+    });
+    // Each group: the parts' first occurrences in part order, the first of
+    // each name kept in a table.
+    pourTranches(GROUPES, 1, [&](std::size_t g, std::size_t) {
+        std::size_t nombre = 0;
+        for (const Partie& partie : lesParties) {
+            nombre += partie.debutsGroupes[g + 1] - partie.debutsGroupes[g];
+        }
+        std::size_t capacite = 16;
+        while (capacite < 2 * nombre) capacite *= 2;
+        const std::size_t masque = capacite - 1;
+        std::vector<Premier> table(capacite, Premier{0, total});  // total: free
+        for (Partie& partie : lesParties) {
+            for (std::size_t k = partie.debutsGroupes[g]; k < partie.debutsGroupes[g + 1]; ++k) {
+                const Premier& premier = partie.premiers[k];
+                for (std::size_t s = static_cast<std::size_t>(melanger(premier.hachage)) & masque;;
+                     s = (s + 1) & masque) {
+                    if (table[s].position == total) {
+                        table[s] = premier;
+                        partie.dansLeNiveau[k] = premier.position;
+                        break;
+                    }
+                    if (table[s].hachage == premier.hachage &&
+                        *tous.noms[table[s].position] == *tous.noms[premier.position]) {
+                        partie.dansLeNiveau[k] = table[s].position;
+                        break;
+                    }
+                }
             }
         }
     });
-    tous.premiers = premiersEquivalents(
-        tous.noms.size(), [&](std::size_t k) { return std::hash<std::string_view>()(*tous.noms[k]); },
-        [&](std::size_t j, std::size_t k) { return *tous.noms[j] == *tous.noms[k]; });
+    pourTranches(parties, 1, [&](std::size_t p, std::size_t) {
+        const Partie& partie = lesParties[p];
+        for (std::size_t k = partie.debut; k < partie.debut + partie.taille; ++k) {
+            tous.premiers[k] = partie.dansLeNiveau[tous.premiers[k]];
+        }
+    });
     return tous;
 }
 
@@ -552,7 +667,8 @@ void Recherche::ajouterEnregistrements(std::vector<Reaction>& niveau,
     // Large levels are matched to their records on several threads. The map
     // has one entry per record when it is kept by this function alone;
     // otherwise the names go one by one, the map rebuilt as needed.
-    if (nombreDeNoms(niveau, noms) < NOMS_EN_PARALLELE || positions.size() != metabolites.size()) {
+    const std::size_t nombre = dejaFaits != nullptr ? dejaFaits->noms.size() : nombreDeNoms(niveau, noms);
+    if (nombre < NOMS_EN_PARALLELE || positions.size() != metabolites.size()) {
         ajouterUnParUn(niveau, noms, metabolites, positions, frontiere);
         return;
     }
@@ -967,7 +1083,10 @@ void Recherche::recherchePotentielsInhibiteurs(int i, EnsembleNoms& potentielsEn
                [&](std::size_t cote) {
                    EnsembleNoms& potentiels = cote == 0 ? potentielsEntrees : potentielsSorties;
                    const std::vector<Reaction>& niveau = (cote == 0 ? reactionsEntrees : reactionsSorties)[i - 1];
-                   if (nombreDeNoms(niveau, &Reaction::produits) < NOMS_EN_PARALLELE) {
+                   // A level of many reactions is not counted: its names are
+                   // listed on several threads whatever their number.
+                   if (niveau.size() < NOMS_EN_PARALLELE &&
+                       nombreDeNoms(niveau, &Reaction::produits) < NOMS_EN_PARALLELE) {
                        for (const Reaction& reaction : niveau) {
                            for (const std::string& produit : reaction.produits) potentiels.inserer(produit);
                        }
@@ -975,6 +1094,11 @@ void Recherche::recherchePotentielsInhibiteurs(int i, EnsembleNoms& potentielsEn
                    }
                    // A large level names most names many times: each goes in once.
                    NomsDuNiveau produits = nomsDuNiveau(niveau, &Reaction::produits);
+                   std::size_t differents = 0;
+                   for (std::size_t k = 0; k < produits.noms.size(); ++k) {
+                       if (produits.premiers[k] == k) ++differents;
+                   }
+                   potentiels.reserver(potentiels.taille() + differents);
                    for (std::size_t k = 0; k < produits.noms.size(); ++k) {
                        if (produits.premiers[k] == k) potentiels.inserer(*produits.noms[k]);
                    }

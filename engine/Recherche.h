@@ -32,6 +32,8 @@ public:
         return vues_.count(nom) != 0;
     }
     std::size_t taille() const { return vues_.size(); }
+    // Room for this many names in all, made at once.
+    void reserver(std::size_t nombre) { vues_.reserve(nombre); }
 
 private:
     // A few bits of each name (its length, its first and last bytes): a name
