@@ -248,10 +248,16 @@ Recherche::NomsDuNiveau Recherche::nomsDuNiveau(const std::vector<Reaction>& niv
     }
     const std::size_t total = lesParties.back().debut + lesParties.back().taille;
     NomsDuNiveau tous;
-    tous.noms.resize(total);
-    tous.reactions.resize(total);
-    // Until the end, the number of each name's first occurrence in its part.
-    tous.premiers.resize(total);
+    // Three large vectors, each made on a thread of its own: new memory is
+    // slow to touch the first time. Until the end, `premiers` holds the
+    // number of each name's first occurrence in its part.
+    pourChaque(3, parties > 1, [&](std::size_t vecteur) {
+        switch (vecteur) {
+            case 0: tous.noms.resize(total); break;
+            case 1: tous.reactions.resize(total); break;
+            default: tous.premiers.resize(total); break;
+        }
+    });
     pourTranches(parties, 1, [&](std::size_t p, std::size_t) {
         Partie& partie = lesParties[p];
         std::size_t capacite = 16;
@@ -1094,13 +1100,18 @@ void Recherche::recherchePotentielsInhibiteurs(int i, EnsembleNoms& potentielsEn
                    }
                    // A large level names most names many times: each goes in once.
                    NomsDuNiveau produits = nomsDuNiveau(niveau, &Reaction::produits);
-                   std::size_t differents = 0;
+                   std::vector<const std::string*> differents;
                    for (std::size_t k = 0; k < produits.noms.size(); ++k) {
-                       if (produits.premiers[k] == k) ++differents;
+                       if (produits.premiers[k] == k) differents.push_back(produits.noms[k]);
                    }
-                   potentiels.reserver(potentiels.taille() + differents);
-                   for (std::size_t k = 0; k < produits.noms.size(); ++k) {
-                       if (produits.premiers[k] == k) potentiels.inserer(*produits.noms[k]);
+                   potentiels.reserver(potentiels.taille() + differents.size());
+                   // The names lie all over the level: each one's string is
+                   // fetched ahead, then its text.
+                   constexpr std::size_t AVANCE = 16;
+                   for (std::size_t k = 0; k < differents.size(); ++k) {
+                       if (k + AVANCE < differents.size()) __builtin_prefetch(differents[k + AVANCE]);
+                       if (k + AVANCE / 2 < differents.size()) __builtin_prefetch(differents[k + AVANCE / 2]->data());
+                       potentiels.inserer(*differents[k]);
                    }
                    // The records of the pass take the same names of the
                    // input side's level.
