@@ -443,20 +443,28 @@ void Recherche::rechercheReactions(int i) {
     const bool inhibees = requete->rechercheToutesInhibitions && i >= 0 &&
                           static_cast<std::size_t>(i) < inhibiteursEntrees.size() &&
                           static_cast<std::size_t>(i) < inhibiteursSorties.size();
-    // The records' lists and the inhibitors' indexes, side by side.
+    // The records' lists and the inhibitors' indexes, side by side. The
+    // inhibitor search of the pass most often made the indexes already.
+    const bool indexPrets = inhibees && niveauIndexPret_ == static_cast<std::size_t>(i);
     pourChaque(4, inhibees && inhibiteursEntrees[i].size() + inhibiteursSorties[i].size() >= LIGNES_PAR_FIL,
                [&](std::size_t tache) {
                    switch (tache) {
                        case 0: preparerSuivi(metabolitesEntrees, suiviEntrees_); break;
                        case 1: preparerSuivi(metabolitesSorties, suiviSorties_); break;
-                       case 2:
-                           if (inhibees) indexerInhibiteurs(*reservesEntrees_[i], indexInhibiteursEntrees_);
-                           break;
                        default:
-                           if (inhibees) indexerInhibiteurs(*reservesSorties_[i], indexInhibiteursSorties_);
+                           if (!inhibees) break;
+                           IndexEC& index = tache == 2 ? indexInhibiteursEntrees_ : indexInhibiteursSorties_;
+                           if (indexPrets) {
+                               index = std::move(tache == 2 ? indexPretEntrees_ : indexPretSorties_);
+                           } else {
+                               indexerInhibiteurs(*(tache == 2 ? reservesEntrees_ : reservesSorties_)[i], index);
+                           }
                            break;
                    }
                });
+    niveauIndexPret_ = AUCUN_NIVEAU;
+    indexPretEntrees_.clear();
+    indexPretSorties_.clear();
 
     std::vector<PartieNiveau> partiesEntrees(PARTIES);
     std::vector<PartieNiveau> partiesSorties(PARTIES);
@@ -1175,6 +1183,8 @@ void Recherche::rechercheInhibitions_2(const EnsembleNoms& potentielsEntrees,
     // more default inhibitor, dropped below.
     std::vector<Inhibiteur> copies[2];
     std::exception_ptr erreursCopies[2];
+    ReserveInhibiteurs reserves[2];
+    IndexEC index[2];
     pourChaque(3, blocs.size() > 1, [&](std::size_t tache) {
         if (tache > 0) {
             try {
@@ -1205,6 +1215,14 @@ void Recherche::rechercheInhibitions_2(const EnsembleNoms& potentielsEntrees,
             }
             std::vector<Trouvee>().swap(bloc.trouvees);
         });
+        // The blocks' inhibitors make the levels' reserves and, with -i,
+        // the indexes that the reaction search of the pass wants, made while
+        // the copies' room is made.
+        for (std::size_t cote = 0; cote < 2; ++cote) {
+            reserves[cote].reserve(lus.size());
+            for (BlocInhibitions& bloc : lus) reserves[cote].push_back(std::move(bloc.inhibiteurs[cote]));
+            if (requete->rechercheToutesInhibitions) indexerInhibiteurs(reserves[cote], index[cote]);
+        }
     });
     for (const BlocInhibitions& bloc : lus) {
         if (bloc.erreur) std::rethrow_exception(bloc.erreur);
@@ -1225,26 +1243,26 @@ void Recherche::rechercheInhibitions_2(const EnsembleNoms& potentielsEntrees,
     for (std::size_t cote = 0; cote < 2; ++cote) {
         debuts[cote].resize(lus.size() + 1, 0);
         for (std::size_t k = 0; k < lus.size(); ++k) {
-            debuts[cote][k + 1] = debuts[cote][k] + lus[k].inhibiteurs[cote].size();
+            debuts[cote][k + 1] = debuts[cote][k] + reserves[cote][k].size();
         }
         copies[cote].resize(debuts[cote].back());
     }
     pourTranches(lus.size(), 1, [&](std::size_t k, std::size_t) {
         for (std::size_t cote = 0; cote < 2; ++cote) {
-            const std::vector<Inhibiteur>& inhibiteurs = lus[k].inhibiteurs[cote];
+            const std::vector<Inhibiteur>& inhibiteurs = reserves[cote][k];
             std::copy(inhibiteurs.begin(), inhibiteurs.end(),
                       copies[cote].begin() + static_cast<std::ptrdiff_t>(debuts[cote][k]));
         }
     });
-    ReserveInhibiteurs reserves[2];
-    for (std::size_t cote = 0; cote < 2; ++cote) {
-        reserves[cote].reserve(lus.size());
-        for (BlocInhibitions& bloc : lus) reserves[cote].push_back(std::move(bloc.inhibiteurs[cote]));
-    }
     inhibiteursEntrees.push_back(std::move(copies[0]));
     inhibiteursSorties.push_back(std::move(copies[1]));
     reservesEntrees_.push_back(std::make_shared<const ReserveInhibiteurs>(std::move(reserves[0])));
     reservesSorties_.push_back(std::make_shared<const ReserveInhibiteurs>(std::move(reserves[1])));
+    if (requete->rechercheToutesInhibitions) {
+        indexPretEntrees_ = std::move(index[0]);
+        indexPretSorties_ = std::move(index[1]);
+        niveauIndexPret_ = reservesEntrees_.size() - 1;
+    }
 }
 
 void Recherche::indexerInhibiteurs(const ReserveInhibiteurs& inhibiteurs, IndexEC& index) {

@@ -262,6 +262,12 @@ private:
     // The inhibitors of the current pass's level by EC number, with -i only.
     IndexEC indexInhibiteursEntrees_;
     IndexEC indexInhibiteursSorties_;
+    // The same made by the inhibitor search for the level numbered
+    // niveauIndexPret_, taken by the reaction search of that level.
+    static constexpr std::size_t AUCUN_NIVEAU = static_cast<std::size_t>(-1);
+    IndexEC indexPretEntrees_;
+    IndexEC indexPretSorties_;
+    std::size_t niveauIndexPret_ = AUCUN_NIVEAU;
     SuiviMetabolites suiviEntrees_;
     SuiviMetabolites suiviSorties_;
     // The records of the current pass hold reactions of level 0 only (pass

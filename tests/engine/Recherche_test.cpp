@@ -378,6 +378,29 @@ TEST(RechercheInhibees, InhibitedReactionsJoinTheLevel) {
     EXPECT_TRUE(j2->amont.empty());
 }
 
+// The reaction search of a level takes the inhibitors of that level, also
+// when the inhibitor search of another level came in between.
+TEST(RechercheInhibees, ReactionSearchTakesTheInhibitorsOfItsLevel) {
+    Requete q;
+    q.profondeur = 0;  // no pass: they are run one by one below
+    q.rechercheToutesInhibitions = true;
+    q.entrees = {"A"};
+    q.sorties = {"Z"};
+    q.fluxReactions.ecrire(ligne("i1", "5.5", "Q", "R", "o") + ligne("i2", "5.5", "?", "R", "p"));
+    q.fluxInhibitions.ecrire(inhibition("5.5", "o", "A") + inhibition("5.5", "p", "A"));
+    Recherche r(q);
+    r.rechercheInhibitions(0);
+    r.rechercheInhibitions(1);  // no level to take names from: no inhibitor
+    ASSERT_EQ(r.inhibiteursEntrees.size(), 2u);
+    EXPECT_TRUE(r.inhibiteursEntrees[1].empty());
+    r.rechercheReactions(0);
+    EXPECT_EQ(labels(r.reactionsEntrees[0]), (std::vector<std::string>{"i1", "i2"}));
+    const Reaction* i1 = trouver(r.reactionsEntrees[0], "i1");
+    ASSERT_TRUE(i1);
+    EXPECT_EQ(noms(i1->inhibiteursA), (std::vector<std::string>{"A@o"}));
+    EXPECT_EQ(noms(i1->inhibiteursB), (std::vector<std::string>{"A@p"}));
+}
+
 TEST(RechercheInhibees, InhibitedTestTakesTheLineBeforeTheSideTest) {
     Requete q;
     q.profondeur = 3;
