@@ -1179,21 +1179,12 @@ void Recherche::rechercheInhibitions_2(const EnsembleNoms& potentielsEntrees,
         for (std::size_t cote = 0; cote < 2; ++cote) totaux[cote] += bloc.nombres[cote];
     }
 
-    // The copies are sized for every line found; a skipped line leaves one
-    // more default inhibitor, dropped below.
-    std::vector<Inhibiteur> copies[2];
-    std::exception_ptr erreursCopies[2];
+    // The blocks' lines read, each block's inhibitors of each side into a
+    // vector of its own; then the levels' reserves made of these vectors
+    // and, with -i, the indexes that the reaction search of the pass wants.
     ReserveInhibiteurs reserves[2];
     IndexEC index[2];
-    pourChaque(3, blocs.size() > 1, [&](std::size_t tache) {
-        if (tache > 0) {
-            try {
-                copies[tache - 1].resize(totaux[tache - 1]);
-            } catch (...) {
-                erreursCopies[tache - 1] = std::current_exception();
-            }
-            return;
-        }
+    const auto lireInhibiteurs = [&] {
         pourTranches(blocs.size(), 1, [&](std::size_t k, std::size_t) {
             BlocInhibitions& bloc = lus[k];
             if (bloc.erreur) return;
@@ -1215,13 +1206,25 @@ void Recherche::rechercheInhibitions_2(const EnsembleNoms& potentielsEntrees,
             }
             std::vector<Trouvee>().swap(bloc.trouvees);
         });
-        // The blocks' inhibitors make the levels' reserves and, with -i,
-        // the indexes that the reaction search of the pass wants, made while
-        // the copies' room is made.
         for (std::size_t cote = 0; cote < 2; ++cote) {
             reserves[cote].reserve(lus.size());
             for (BlocInhibitions& bloc : lus) reserves[cote].push_back(std::move(bloc.inhibiteurs[cote]));
             if (requete->rechercheToutesInhibitions) indexerInhibiteurs(reserves[cote], index[cote]);
+        }
+    };
+    // Beside the reading, the copies' room, sized for every line found: a
+    // skipped line leaves one more default inhibitor, dropped below.
+    std::vector<Inhibiteur> copies[2];
+    std::exception_ptr erreurs[3];  // raised after the messages
+    pourChaque(3, blocs.size() > 1, [&](std::size_t tache) {
+        try {
+            if (tache == 0) {
+                lireInhibiteurs();
+            } else {
+                copies[tache - 1].resize(totaux[tache - 1]);
+            }
+        } catch (...) {
+            erreurs[tache] = std::current_exception();
         }
     });
     for (const BlocInhibitions& bloc : lus) {
@@ -1232,7 +1235,7 @@ void Recherche::rechercheInhibitions_2(const EnsembleNoms& potentielsEntrees,
         }
     }
     flux.rembobiner();
-    for (const std::exception_ptr& erreur : erreursCopies) {
+    for (const std::exception_ptr& erreur : erreurs) {
         if (erreur) std::rethrow_exception(erreur);
     }
 
