@@ -114,12 +114,6 @@ std::size_t colonnesDecoupees(const char* texte, std::size_t debut, const Decoup
     return trouvees;
 }
 
-std::vector<std::string> toutesLesColonnes(std::string_view texte) {
-    std::vector<std::string> colonnes;
-    parcourirPieces(texte, '\t', [&](std::string_view colonne) { colonnes.emplace_back(colonne); });
-    return colonnes;
-}
-
 // One item of the column (cut at "-+-" as the reaction reader cuts it, codes
 // kept) is a name of the set.
 bool nommeUnElement(std::string_view colonne, const EnsembleNoms& noms) {
@@ -212,23 +206,144 @@ struct Recherche::NomsDuNiveau {
 
 Recherche::NomsDuNiveau Recherche::nomsDuNiveau(const std::vector<Reaction>& niveau,
                                                 std::vector<std::string> Reaction::*noms) {
-    std::vector<std::size_t> debuts(niveau.size() + 1, 0);
-    for (std::size_t r = 0; r < niveau.size(); ++r) debuts[r + 1] = debuts[r] + (niveau[r].*noms).size();
+    // The level is cut into parts of consecutive reactions. Each part, on a
+    // thread of its own, lists its names and finds the first occurrence of
+    // each within the part, comparing names while they are at hand. The
+    // parts' first occurrences are then matched across the parts, in part
+    // order, shared out among threads by their hash; last, each name takes
+    // the first occurrence in the level of its part's first one.
+    constexpr std::size_t REACTIONS_PAR_PARTIE = 8192;
+    constexpr unsigned BITS_GROUPES = 6;
+    constexpr std::size_t GROUPES = std::size_t{1} << BITS_GROUPES;
+    constexpr std::uint32_t LIBRE = static_cast<std::uint32_t>(-1);
+    const std::size_t parties =
+        std::max<std::size_t>(1, (niveau.size() + REACTIONS_PAR_PARTIE - 1) / REACTIONS_PAR_PARTIE);
+    const auto reactionsDe = [&](std::size_t p) {
+        return std::make_pair(niveau.size() * p / parties, niveau.size() * (p + 1) / parties);
+    };
+    struct Premier {
+        std::uint64_t hachage;
+        std::size_t position;
+    };
+    struct Partie {
+        std::size_t debut = 0;  // position of its first name
+        std::size_t taille = 0;
+        // Its first occurrences, by group of their hash, in the order in
+        // which the part names them; per group, where they start.
+        std::vector<Premier> premiers;
+        std::size_t debutsGroupes[GROUPES + 1] = {};
+        // Per first occurrence, in the same order, the first one of the level.
+        std::vector<std::size_t> dansLeNiveau;
+    };
+    const auto groupe = [](std::uint64_t hachage) {
+        return static_cast<std::size_t>(melanger(hachage) >> (64 - BITS_GROUPES));
+    };
+    std::vector<Partie> lesParties(parties);
+    pourTranches(parties, 1, [&](std::size_t p, std::size_t) {
+        const auto [debut, fin] = reactionsDe(p);
+        for (std::size_t r = debut; r < fin; ++r) lesParties[p].taille += (niveau[r].*noms).size();
+    });
+    for (std::size_t p = 1; p < parties; ++p) {
+        lesParties[p].debut = lesParties[p - 1].debut + lesParties[p - 1].taille;
+    }
+    const std::size_t total = lesParties.back().debut + lesParties.back().taille;
     NomsDuNiveau tous;
-    tous.noms.resize(debuts.back());
-    tous.reactions.resize(debuts.back());
-    pourTranches(niveau.size(), 4096, [&](std::size_t debut, std::size_t fin) {
+    // Three large vectors, each made on a thread of its own: new memory is
+    // slow to touch the first time. Until the end, `premiers` holds the
+    // number of each name's first occurrence in its part.
+    pourChaque(3, parties > 1, [&](std::size_t vecteur) {
+        switch (vecteur) {
+            case 0: tous.noms.resize(total); break;
+            case 1: tous.reactions.resize(total); break;
+            default: tous.premiers.resize(total); break;
+        }
+    });
+    pourTranches(parties, 1, [&](std::size_t p, std::size_t) {
+        Partie& partie = lesParties[p];
+        std::size_t capacite = 16;
+        while (capacite < 2 * partie.taille) capacite *= 2;
+        const std::size_t masque = capacite - 1;
+        std::vector<std::uint32_t> table(capacite, LIBRE);  // numbers of first occurrences
+        std::vector<Premier> premiers;
+        std::vector<std::size_t> effectifs(GROUPES, 0);
+        const auto [debut, fin] = reactionsDe(p);
+        std::size_t position = partie.debut;
         for (std::size_t r = debut; r < fin; ++r) {
-            const std::vector<std::string>& liste = niveau[r].*noms;
-            for (std::size_t k = 0; k < liste.size(); ++k) {
-                tous.noms[debuts[r] + k] = &liste[k];
-                tous.reactions[debuts[r] + k] = r;
+            for (const std::string& nom : niveau[r].*noms) {
+                tous.noms[position] = &nom;
+                tous.reactions[position] = r;
+                const std::uint64_t h = std::hash<std::string_view>()(nom);
+                for (std::size_t s = static_cast<std::size_t>(melanger(h)) & masque;; s = (s + 1) & masque) {
+                    const std::uint32_t numero = table[s];
+                    if (numero == LIBRE) {
+                        table[s] = static_cast<std::uint32_t>(premiers.size());
+                        tous.premiers[position] = premiers.size();
+                        premiers.push_back(Premier{h, position});
+                        ++effectifs[groupe(h)];
+                        break;
+                    }
+                    if (premiers[numero].hachage == h && *tous.noms[premiers[numero].position] == nom) {
+                        tous.premiers[position] = numero;
+                        break;
+                    }
+                }
+                ++position;
+            }
+        }
+        // The first occurrences by group, each group in the part's order;
+        // the names' numbers follow them.
+        for (std::size_t g = 0; g < GROUPES; ++g) {
+            partie.debutsGroupes[g + 1] = partie.debutsGroupes[g] + effectifs[g];
+        }
+        std::vector<std::uint32_t> numeros(premiers.size());
+        std::vector<std::size_t> places(partie.debutsGroupes, partie.debutsGroupes + GROUPES);
+        partie.premiers.resize(premiers.size());
+        for (std::size_t k = 0; k < premiers.size(); ++k) {
+            const std::size_t place = places[groupe(premiers[k].hachage)]++;
+            partie.premiers[place] = premiers[k];
+            numeros[k] = static_cast<std::uint32_t>(place);
+        }
+        for (std::size_t k = partie.debut; k < partie.debut + partie.taille; ++k) {
+            tous.premiers[k] = numeros[tous.premiers[k]];
+        }
+        partie.dansLeNiveau.resize(premiers.size());
+    });
+    // Each group: the parts' first occurrences in part order, the first of
+    // each name kept in a table.
+    pourTranches(GROUPES, 1, [&](std::size_t g, std::size_t) {
+        std::size_t nombre = 0;
+        for (const Partie& partie : lesParties) {
+            nombre += partie.debutsGroupes[g + 1] - partie.debutsGroupes[g];
+        }
+        std::size_t capacite = 16;
+        while (capacite < 2 * nombre) capacite *= 2;
+        const std::size_t masque = capacite - 1;
+        std::vector<Premier> table(capacite, Premier{0, total});  // total: free
+        for (Partie& partie : lesParties) {
+            for (std::size_t k = partie.debutsGroupes[g]; k < partie.debutsGroupes[g + 1]; ++k) {
+                const Premier& premier = partie.premiers[k];
+                for (std::size_t s = static_cast<std::size_t>(melanger(premier.hachage)) & masque;;
+                     s = (s + 1) & masque) {
+                    if (table[s].position == total) {
+                        table[s] = premier;
+                        partie.dansLeNiveau[k] = premier.position;
+                        break;
+                    }
+                    if (table[s].hachage == premier.hachage &&
+                        *tous.noms[table[s].position] == *tous.noms[premier.position]) {
+                        partie.dansLeNiveau[k] = table[s].position;
+                        break;
+                    }
+                }
             }
         }
     });
-    tous.premiers = premiersEquivalents(
-        tous.noms.size(), [&](std::size_t k) { return std::hash<std::string_view>()(*tous.noms[k]); },
-        [&](std::size_t j, std::size_t k) { return *tous.noms[j] == *tous.noms[k]; });
+    pourTranches(parties, 1, [&](std::size_t p, std::size_t) {
+        const Partie& partie = lesParties[p];
+        for (std::size_t k = partie.debut; k < partie.debut + partie.taille; ++k) {
+            tous.premiers[k] = partie.dansLeNiveau[tous.premiers[k]];
+        }
+    });
     return tous;
 }
 
@@ -328,20 +443,28 @@ void Recherche::rechercheReactions(int i) {
     const bool inhibees = requete->rechercheToutesInhibitions && i >= 0 &&
                           static_cast<std::size_t>(i) < inhibiteursEntrees.size() &&
                           static_cast<std::size_t>(i) < inhibiteursSorties.size();
-    // The records' lists and the inhibitors' indexes, side by side.
+    // The records' lists and the inhibitors' indexes, side by side. The
+    // inhibitor search of the pass most often made the indexes already.
+    const bool indexPrets = inhibees && niveauIndexPret_ == static_cast<std::size_t>(i);
     pourChaque(4, inhibees && inhibiteursEntrees[i].size() + inhibiteursSorties[i].size() >= LIGNES_PAR_FIL,
                [&](std::size_t tache) {
                    switch (tache) {
                        case 0: preparerSuivi(metabolitesEntrees, suiviEntrees_); break;
                        case 1: preparerSuivi(metabolitesSorties, suiviSorties_); break;
-                       case 2:
-                           if (inhibees) indexerInhibiteurs(inhibiteursEntrees[i], indexInhibiteursEntrees_);
-                           break;
                        default:
-                           if (inhibees) indexerInhibiteurs(inhibiteursSorties[i], indexInhibiteursSorties_);
+                           if (!inhibees) break;
+                           IndexEC& index = tache == 2 ? indexInhibiteursEntrees_ : indexInhibiteursSorties_;
+                           if (indexPrets) {
+                               index = std::move(tache == 2 ? indexPretEntrees_ : indexPretSorties_);
+                           } else {
+                               indexerInhibiteurs(*(tache == 2 ? reservesEntrees_ : reservesSorties_)[i], index);
+                           }
                            break;
                    }
                });
+    niveauIndexPret_ = AUCUN_NIVEAU;
+    indexPretEntrees_.clear();
+    indexPretSorties_.clear();
 
     std::vector<PartieNiveau> partiesEntrees(PARTIES);
     std::vector<PartieNiveau> partiesSorties(PARTIES);
@@ -558,7 +681,8 @@ void Recherche::ajouterEnregistrements(std::vector<Reaction>& niveau,
     // Large levels are matched to their records on several threads. The map
     // has one entry per record when it is kept by this function alone;
     // otherwise the names go one by one, the map rebuilt as needed.
-    if (nombreDeNoms(niveau, noms) < NOMS_EN_PARALLELE || positions.size() != metabolites.size()) {
+    const std::size_t nombre = dejaFaits != nullptr ? dejaFaits->noms.size() : nombreDeNoms(niveau, noms);
+    if (nombre < NOMS_EN_PARALLELE || positions.size() != metabolites.size()) {
         ajouterUnParUn(niveau, noms, metabolites, positions, frontiere);
         return;
     }
@@ -973,7 +1097,10 @@ void Recherche::recherchePotentielsInhibiteurs(int i, EnsembleNoms& potentielsEn
                [&](std::size_t cote) {
                    EnsembleNoms& potentiels = cote == 0 ? potentielsEntrees : potentielsSorties;
                    const std::vector<Reaction>& niveau = (cote == 0 ? reactionsEntrees : reactionsSorties)[i - 1];
-                   if (nombreDeNoms(niveau, &Reaction::produits) < NOMS_EN_PARALLELE) {
+                   // A level of many reactions is not counted: its names are
+                   // listed on several threads whatever their number.
+                   if (niveau.size() < NOMS_EN_PARALLELE &&
+                       nombreDeNoms(niveau, &Reaction::produits) < NOMS_EN_PARALLELE) {
                        for (const Reaction& reaction : niveau) {
                            for (const std::string& produit : reaction.produits) potentiels.inserer(produit);
                        }
@@ -981,8 +1108,18 @@ void Recherche::recherchePotentielsInhibiteurs(int i, EnsembleNoms& potentielsEn
                    }
                    // A large level names most names many times: each goes in once.
                    NomsDuNiveau produits = nomsDuNiveau(niveau, &Reaction::produits);
+                   std::vector<const std::string*> differents;
                    for (std::size_t k = 0; k < produits.noms.size(); ++k) {
-                       if (produits.premiers[k] == k) potentiels.inserer(*produits.noms[k]);
+                       if (produits.premiers[k] == k) differents.push_back(produits.noms[k]);
+                   }
+                   potentiels.reserver(potentiels.taille() + differents.size());
+                   // The names lie all over the level: each one's string is
+                   // fetched ahead, then its text.
+                   constexpr std::size_t AVANCE = 16;
+                   for (std::size_t k = 0; k < differents.size(); ++k) {
+                       if (k + AVANCE < differents.size()) __builtin_prefetch(differents[k + AVANCE]);
+                       if (k + AVANCE / 2 < differents.size()) __builtin_prefetch(differents[k + AVANCE / 2]->data());
+                       potentiels.inserer(*differents[k]);
                    }
                    // The records of the pass take the same names of the
                    // input side's level.
@@ -992,25 +1129,36 @@ void Recherche::recherchePotentielsInhibiteurs(int i, EnsembleNoms& potentielsEn
 
 void Recherche::rechercheInhibitions_2(const EnsembleNoms& potentielsEntrees,
                                        const EnsembleNoms& potentielsSorties) {
-    std::vector<Inhibiteur> entrees;
-    std::vector<Inhibiteur> sorties;
     FluxTexte& flux = requete->fluxInhibitions;
-    // The lines are tested and their inhibitors read by several threads, a
-    // block of lines each; the sides take them, and the messages are
-    // written, in bank order.
-    struct InhibitionLue {
-        std::size_t position = 0;  // offset of the line in the bank
+    // The bank is read by several threads, a block of lines each, in two
+    // rounds: the lines that a side takes are found first, then read, each
+    // block's inhibitors into vectors of its own that the levels' reserves
+    // keep. Once the lines are counted, the room of the levels' copies is
+    // made beside the reading: touching that much new memory is the slow
+    // part of the copies. The messages are written in bank order at the end.
+    struct Trouvee {
+        std::size_t position;  // offset of the line in the bank
+        std::size_t longueur;
+        bool entree;
+    };
+    struct Ignoree {
+        std::size_t position;
         std::string_view texte;
-        bool entree = false;
-        std::optional<Inhibiteur> inhibiteur;  // none: the line is skipped
-        std::exception_ptr erreur;            // raised by the reader, at the line's turn
+        std::exception_ptr erreur;  // raised by the reader: the run stops at this line
+    };
+    struct BlocInhibitions {
+        std::vector<Trouvee> trouvees;
+        std::size_t nombres[2] = {0, 0};  // lines found, per side
+        std::vector<Inhibiteur> inhibiteurs[2];
+        std::vector<Ignoree> ignorees;  // in bank order
+        std::exception_ptr erreur;      // the block could not be read: in place of its messages
     };
     const std::string_view texte = flux.str();
     const std::vector<std::pair<std::size_t, std::size_t>> blocs = flux.blocsRestants(TAILLE_BLOC);
-    std::vector<std::vector<InhibitionLue>> lus(blocs.size());
-    traiterEnOrdre(
-        blocs.size(),
-        [&](std::size_t k) {
+    std::vector<BlocInhibitions> lus(blocs.size());
+    pourTranches(blocs.size(), 1, [&](std::size_t k, std::size_t) {
+        BlocInhibitions& bloc = lus[k];
+        try {
             parcourirLignes(texte, blocs[k].first, blocs[k].second,
                             [&](std::size_t position, std::string_view ligne) {
                 std::string_view colonnes[3];
@@ -1019,72 +1167,160 @@ void Recherche::rechercheInhibitions_2(const EnsembleNoms& potentielsEntrees,
                 const std::string_view nom = colonnes[2];
                 const bool entree = potentielsEntrees.contient(nom);
                 if (!entree && !potentielsSorties.contient(nom)) return;
-                InhibitionLue& lue = lus[k].emplace_back();
-                lue.position = position;
-                lue.texte = ligne;
-                lue.entree = entree;
-                try {
-                    lue.inhibiteur.emplace(toutesLesColonnes(ligne));
-                } catch (const LigneInvalide&) {
-                    lue.inhibiteur.reset();
-                } catch (...) {
-                    lue.inhibiteur.reset();
-                    lue.erreur = std::current_exception();
-                }
+                bloc.trouvees.push_back(Trouvee{position, ligne.size(), entree});
+                ++bloc.nombres[entree ? 0 : 1];
             });
-        },
-        [&](std::size_t k) {
-            for (InhibitionLue& lue : lus[k]) {
-                if (lue.erreur) std::rethrow_exception(lue.erreur);
-                if (lue.inhibiteur) {
-                    (lue.entree ? entrees : sorties).push_back(std::move(*lue.inhibiteur));
-                } else {
-                    signalerLigneInhibitions(lue.position, lue.texte);
+        } catch (...) {
+            bloc.erreur = std::current_exception();
+        }
+    });
+    std::size_t totaux[2] = {0, 0};
+    for (const BlocInhibitions& bloc : lus) {
+        for (std::size_t cote = 0; cote < 2; ++cote) totaux[cote] += bloc.nombres[cote];
+    }
+
+    // The blocks' lines read, each block's inhibitors of each side into a
+    // vector of its own; then the levels' reserves made of these vectors
+    // and, with -i, the indexes that the reaction search of the pass wants.
+    ReserveInhibiteurs reserves[2];
+    IndexEC index[2];
+    const auto lireInhibiteurs = [&] {
+        pourTranches(blocs.size(), 1, [&](std::size_t k, std::size_t) {
+            BlocInhibitions& bloc = lus[k];
+            if (bloc.erreur) return;
+            try {
+                for (std::size_t cote = 0; cote < 2; ++cote) bloc.inhibiteurs[cote].reserve(bloc.nombres[cote]);
+                for (const Trouvee& trouvee : bloc.trouvees) {
+                    const std::string_view ligne = texte.substr(trouvee.position, trouvee.longueur);
+                    try {
+                        bloc.inhibiteurs[trouvee.entree ? 0 : 1].emplace_back(ligne);
+                    } catch (const LigneInvalide&) {
+                        bloc.ignorees.push_back(Ignoree{trouvee.position, ligne, nullptr});
+                    } catch (...) {
+                        bloc.ignorees.push_back(Ignoree{trouvee.position, ligne, std::current_exception()});
+                        break;
+                    }
                 }
+            } catch (...) {
+                bloc.erreur = std::current_exception();
             }
-            std::vector<InhibitionLue>().swap(lus[k]);
+            std::vector<Trouvee>().swap(bloc.trouvees);
         });
-    flux.rembobiner();
-    // The levels keep copies, made on several threads: a level can hold
-    // hundreds of thousands of inhibitors.
-    const auto copier = [](const std::vector<Inhibiteur>& source) {
-        std::vector<Inhibiteur> copie(source.size());
-        pourTranches(source.size(), 4096, [&](std::size_t debut, std::size_t fin) {
-            for (std::size_t k = debut; k < fin; ++k) copie[k] = source[k];
-        });
-        return copie;
+        for (std::size_t cote = 0; cote < 2; ++cote) {
+            reserves[cote].reserve(lus.size());
+            for (BlocInhibitions& bloc : lus) reserves[cote].push_back(std::move(bloc.inhibiteurs[cote]));
+            if (requete->rechercheToutesInhibitions) indexerInhibiteurs(reserves[cote], index[cote]);
+        }
     };
-    inhibiteursEntrees.push_back(copier(entrees));
-    inhibiteursSorties.push_back(copier(sorties));
-    reservesEntrees_.push_back(std::make_shared<const std::vector<Inhibiteur>>(std::move(entrees)));
-    reservesSorties_.push_back(std::make_shared<const std::vector<Inhibiteur>>(std::move(sorties)));
+    // Beside the reading, the copies' room, sized for every line found: a
+    // skipped line leaves one more default inhibitor, dropped below.
+    std::vector<Inhibiteur> copies[2];
+    std::exception_ptr erreurs[3];  // raised after the messages
+    pourChaque(3, blocs.size() > 1, [&](std::size_t tache) {
+        try {
+            if (tache == 0) {
+                lireInhibiteurs();
+            } else {
+                copies[tache - 1].resize(totaux[tache - 1]);
+            }
+        } catch (...) {
+            erreurs[tache] = std::current_exception();
+        }
+    });
+    for (const BlocInhibitions& bloc : lus) {
+        if (bloc.erreur) std::rethrow_exception(bloc.erreur);
+        for (const Ignoree& ignoree : bloc.ignorees) {
+            if (ignoree.erreur) std::rethrow_exception(ignoree.erreur);
+            signalerLigneInhibitions(ignoree.position, ignoree.texte);
+        }
+    }
+    flux.rembobiner();
+    for (const std::exception_ptr& erreur : erreurs) {
+        if (erreur) std::rethrow_exception(erreur);
+    }
+
+    // The levels keep copies, made on several threads, block after block
+    // into their places: a level can hold hundreds of thousands of
+    // inhibitors.
+    std::vector<std::size_t> debuts[2];
+    for (std::size_t cote = 0; cote < 2; ++cote) {
+        debuts[cote].resize(lus.size() + 1, 0);
+        for (std::size_t k = 0; k < lus.size(); ++k) {
+            debuts[cote][k + 1] = debuts[cote][k] + reserves[cote][k].size();
+        }
+        copies[cote].resize(debuts[cote].back());
+    }
+    pourTranches(lus.size(), 1, [&](std::size_t k, std::size_t) {
+        for (std::size_t cote = 0; cote < 2; ++cote) {
+            const std::vector<Inhibiteur>& inhibiteurs = reserves[cote][k];
+            std::copy(inhibiteurs.begin(), inhibiteurs.end(),
+                      copies[cote].begin() + static_cast<std::ptrdiff_t>(debuts[cote][k]));
+        }
+    });
+    inhibiteursEntrees.push_back(std::move(copies[0]));
+    inhibiteursSorties.push_back(std::move(copies[1]));
+    reservesEntrees_.push_back(std::make_shared<const ReserveInhibiteurs>(std::move(reserves[0])));
+    reservesSorties_.push_back(std::make_shared<const ReserveInhibiteurs>(std::move(reserves[1])));
+    if (requete->rechercheToutesInhibitions) {
+        indexPretEntrees_ = std::move(index[0]);
+        indexPretSorties_ = std::move(index[1]);
+        niveauIndexPret_ = reservesEntrees_.size() - 1;
+    }
 }
 
-void Recherche::indexerInhibiteurs(const std::vector<Inhibiteur>& inhibiteurs, IndexEC& index) {
+void Recherche::indexerInhibiteurs(const ReserveInhibiteurs& inhibiteurs, IndexEC& index) {
     index.clear();
-    // The bank holds the inhibitors of an EC number, and often of an origine,
-    // together: each run is looked up once.
-    InhibiteursEC* entree = nullptr;
-    std::uint32_t numero = 0;
-    for (std::size_t k = 0; k < inhibiteurs.size(); ++k) {
-        const Inhibiteur& inhibiteur = inhibiteurs[k];
-        const bool memeEC = entree != nullptr && inhibiteur.numeroEC == inhibiteurs[k - 1].numeroEC;
-        if (!memeEC) entree = &index[inhibiteur.numeroEC];
-        entree->positions.push_back(k);
-        if (!memeEC || inhibiteur.origine != inhibiteurs[k - 1].origine) {
-            numero = entree->origines
-                         .try_emplace(inhibiteur.origine, static_cast<std::uint32_t>(entree->origines.size()))
-                         .first->second;
+    // Each block of the level is indexed on a thread of its own. The bank
+    // holds the inhibitors of an EC number together: nearly every EC number
+    // is then in one block only, whose entry goes whole into the level's
+    // index; the entries of the others are appended in block order.
+    std::vector<IndexEC> parBloc(inhibiteurs.size());
+    pourTranches(inhibiteurs.size(), 1, [&](std::size_t k, std::size_t) {
+        const std::vector<Inhibiteur>& bloc = inhibiteurs[k];
+        IndexEC& indexBloc = parBloc[k];
+        // Each run of an EC number, and of an origine, is looked up once.
+        InhibiteursEC* entree = nullptr;
+        std::uint32_t numero = 0;
+        for (std::size_t p = 0; p < bloc.size(); ++p) {
+            const Inhibiteur& inhibiteur = bloc[p];
+            const bool memeEC = entree != nullptr && inhibiteur.numeroEC == bloc[p - 1].numeroEC;
+            if (!memeEC) entree = &indexBloc[inhibiteur.numeroEC];
+            entree->positions.push_back(&inhibiteur);
+            if (!memeEC || inhibiteur.origine != bloc[p - 1].origine) {
+                numero = entree->origines
+                             .try_emplace(inhibiteur.origine, static_cast<std::uint32_t>(entree->origines.size()))
+                             .first->second;
+            }
+            entree->numerosOrigine.push_back(numero);
         }
-        entree->numerosOrigine.push_back(numero);
-    }
-    for (auto& [numeroEC, inhibiteursEC] : index) {
-        inhibiteursEC.parOrigine.resize(inhibiteursEC.origines.size());
+        for (auto& [numeroEC, inhibiteursEC] : indexBloc) {
+            inhibiteursEC.parOrigine.resize(inhibiteursEC.origines.size());
+        }
+    });
+    for (IndexEC& bloc : parBloc) {
+        while (!bloc.empty()) {
+            auto insertion = index.insert(bloc.extract(bloc.begin()));
+            if (insertion.inserted) continue;
+            InhibiteursEC& entree = insertion.position->second;
+            const InhibiteursEC& suite = insertion.node.mapped();
+            // The suite's origines in their order, numbered as the entry's.
+            std::vector<std::string_view> origines(suite.origines.size());
+            for (const auto& [origine, numero] : suite.origines) origines[numero] = origine;
+            std::vector<std::uint32_t> numeros(origines.size());
+            for (std::size_t n = 0; n < origines.size(); ++n) {
+                numeros[n] = entree.origines
+                                 .try_emplace(origines[n], static_cast<std::uint32_t>(entree.origines.size()))
+                                 .first->second;
+            }
+            entree.positions.insert(entree.positions.end(), suite.positions.begin(), suite.positions.end());
+            for (const std::uint32_t numero : suite.numerosOrigine) entree.numerosOrigine.push_back(numeros[numero]);
+            entree.parOrigine.resize(entree.origines.size());
+        }
     }
 }
 
 const Recherche::ListesInhibiteurs& Recherche::listesInhibiteurs(
-    std::string_view origine, const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs,
+    std::string_view origine, const std::shared_ptr<const ReserveInhibiteurs>& inhibiteurs,
     InhibiteursEC& entree) {
     // The entry's inhibitors in level order, those of the origine in the
     // first list, the others in the second: each list sized first, as an EC
@@ -1099,7 +1335,7 @@ const Recherche::ListesInhibiteurs& Recherche::listesInhibiteurs(
         listes.autreOrigine.reserve(entree.positions.size() - memes);
         for (std::size_t k = 0; k < entree.positions.size(); ++k) {
             (entree.numerosOrigine[k] == numero ? listes.memeOrigine : listes.autreOrigine)
-                .ajouter(&(*inhibiteurs)[entree.positions[k]], proprietaire);
+                .ajouter(entree.positions[k], proprietaire);
         }
     };
     const auto trouvee = entree.origines.find(origine);
@@ -1117,7 +1353,7 @@ const Recherche::ListesInhibiteurs& Recherche::listesInhibiteurs(
 
 const Recherche::ListesInhibiteurs& Recherche::listesDe(
     std::string_view numeroEC, std::string_view origine,
-    const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs, IndexEC& index) {
+    const std::shared_ptr<const ReserveInhibiteurs>& inhibiteurs, IndexEC& index) {
     // The inhibitors of the reaction's own origine make its first list.
     return listesInhibiteurs(origine, inhibiteurs, index.find(numeroEC)->second);
 }

@@ -32,6 +32,8 @@ public:
         return vues_.count(nom) != 0;
     }
     std::size_t taille() const { return vues_.size(); }
+    // Room for this many names in all, made at once.
+    void reserver(std::size_t nombre) { vues_.reserve(nombre); }
 
 private:
     // A few bits of each name (its length, its first and last bytes): a name
@@ -176,7 +178,7 @@ private:
     // Reactions of an origine that none of these inhibitors has all get the
     // same lists.
     struct InhibiteursEC {
-        std::vector<std::size_t> positions;  // in the level, ascending
+        std::vector<const Inhibiteur*> positions;  // in the level's reserve, in level order
         // Per position, the number of its inhibitor's origine: the lists of
         // an origine are made without comparing texts.
         std::vector<std::uint32_t> numerosOrigine;
@@ -185,12 +187,16 @@ private:
         std::optional<ListesInhibiteurs> autreOrigine;
     };
     using IndexEC = std::unordered_map<std::string_view, InhibiteursEC>;
+    // The inhibitors of a level of one side, as the blocks of the bank gave
+    // them, a vector per block: they never move, the reactions' lists and the
+    // index point to them.
+    using ReserveInhibiteurs = std::vector<std::vector<Inhibiteur>>;
 
-    static void indexerInhibiteurs(const std::vector<Inhibiteur>& inhibiteurs, IndexEC& index);
+    static void indexerInhibiteurs(const ReserveInhibiteurs& inhibiteurs, IndexEC& index);
     // The lists of a reaction of the entry's EC number and of the given
     // origine, made on first use.
     static const ListesInhibiteurs& listesInhibiteurs(
-        std::string_view origine, const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs,
+        std::string_view origine, const std::shared_ptr<const ReserveInhibiteurs>& inhibiteurs,
         InhibiteursEC& entree);
 
     // Those of the products of the input side's last level, listed by the
@@ -228,7 +234,7 @@ private:
     static constexpr std::size_t PARTIES = 4;
     // The inhibitor lists of a reaction of the given EC number and origine.
     const ListesInhibiteurs& listesDe(std::string_view numeroEC, std::string_view origine,
-                                      const std::shared_ptr<const std::vector<Inhibiteur>>& inhibiteurs,
+                                      const std::shared_ptr<const ReserveInhibiteurs>& inhibiteurs,
                                       IndexEC& index);
 
     // The reactions of the given records (their indices, as enregistrementsDe
@@ -251,11 +257,17 @@ private:
     std::unordered_set<std::string> entreesRequete_;
     std::unordered_set<std::string> sortiesRequete_;
     // The inhibitors of each level, which the reactions' lists refer to.
-    std::vector<std::shared_ptr<const std::vector<Inhibiteur>>> reservesEntrees_;
-    std::vector<std::shared_ptr<const std::vector<Inhibiteur>>> reservesSorties_;
+    std::vector<std::shared_ptr<const ReserveInhibiteurs>> reservesEntrees_;
+    std::vector<std::shared_ptr<const ReserveInhibiteurs>> reservesSorties_;
     // The inhibitors of the current pass's level by EC number, with -i only.
     IndexEC indexInhibiteursEntrees_;
     IndexEC indexInhibiteursSorties_;
+    // The same made by the inhibitor search for the level numbered
+    // niveauIndexPret_, taken by the reaction search of that level.
+    static constexpr std::size_t AUCUN_NIVEAU = static_cast<std::size_t>(-1);
+    IndexEC indexPretEntrees_;
+    IndexEC indexPretSorties_;
+    std::size_t niveauIndexPret_ = AUCUN_NIVEAU;
     SuiviMetabolites suiviEntrees_;
     SuiviMetabolites suiviSorties_;
     // The records of the current pass hold reactions of level 0 only (pass

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ArretExecution.h"
@@ -52,6 +53,46 @@ TEST(InhibiteurLigne, AutreNombreDeColonnes) {
     EXPECT_EQ(complet.ic50, 2.5);
     // Six columns with a malformed value: still no error, only empty texts.
     EXPECT_NO_THROW(Inhibiteur(Liste{"E1", "X", "inh", "abc", "abc", "x"}));
+}
+
+// Read from the line itself, an inhibitor is the one its list of columns
+// gives, or the line is rejected alike.
+TEST(InhibiteurLigne, DepuisLaLigneCommeDepuisSesColonnes) {
+    const std::vector<std::string> lignes = {
+        "E1\tX\tinh\t?\t2.5",
+        "E1\tX\tinh\t0.1\t 1,5",
+        " E1\tx \tInh\t1\t2",
+        "E1\tune origine bien longue\tun inhibiteur au nom long\t3\t?",
+        "E1\t\tinh\t?\t?",
+        "\t\t\t?\t?",
+        "E1\tX\tinh\t?\t2.5\t",
+        "E1\tX\tinh\t?",
+        "E1\tX\tinh\t?\t2.5\tplus",
+        "E1\tX\tinh\t?\t",
+        "",
+        "E1\tX\tinh\tabc\tabc\tx",
+        "E1\tX\tinh\tabc\t1",
+        "E1\tX\tinh\t1\t-1e39",
+    };
+    for (const std::string& ligne : lignes) {
+        bool rejetee = false;
+        Inhibiteur attendu;
+        try {
+            attendu = Inhibiteur(split(ligne, '\t'));
+        } catch (const LigneInvalide&) {
+            rejetee = true;
+        }
+        if (rejetee) {
+            EXPECT_THROW(Inhibiteur{std::string_view(ligne)}, LigneInvalide) << ligne;
+            continue;
+        }
+        const Inhibiteur lu{std::string_view(ligne)};
+        EXPECT_EQ(lu.numeroEC, attendu.numeroEC) << ligne;
+        EXPECT_EQ(lu.origine, attendu.origine) << ligne;
+        EXPECT_EQ(lu.nom, attendu.nom) << ligne;
+        EXPECT_EQ(lu.ki, attendu.ki) << ligne;
+        EXPECT_EQ(lu.ic50, attendu.ic50) << ligne;
+    }
 }
 
 TEST(InhibiteurLigne, ValeursHorsDuFormat) {

@@ -378,6 +378,29 @@ TEST(RechercheInhibees, InhibitedReactionsJoinTheLevel) {
     EXPECT_TRUE(j2->amont.empty());
 }
 
+// The reaction search of a level takes the inhibitors of that level, also
+// when the inhibitor search of another level came in between.
+TEST(RechercheInhibees, ReactionSearchTakesTheInhibitorsOfItsLevel) {
+    Requete q;
+    q.profondeur = 0;  // no pass: they are run one by one below
+    q.rechercheToutesInhibitions = true;
+    q.entrees = {"A"};
+    q.sorties = {"Z"};
+    q.fluxReactions.ecrire(ligne("i1", "5.5", "Q", "R", "o") + ligne("i2", "5.5", "?", "R", "p"));
+    q.fluxInhibitions.ecrire(inhibition("5.5", "o", "A") + inhibition("5.5", "p", "A"));
+    Recherche r(q);
+    r.rechercheInhibitions(0);
+    r.rechercheInhibitions(1);  // no level to take names from: no inhibitor
+    ASSERT_EQ(r.inhibiteursEntrees.size(), 2u);
+    EXPECT_TRUE(r.inhibiteursEntrees[1].empty());
+    r.rechercheReactions(0);
+    EXPECT_EQ(labels(r.reactionsEntrees[0]), (std::vector<std::string>{"i1", "i2"}));
+    const Reaction* i1 = trouver(r.reactionsEntrees[0], "i1");
+    ASSERT_TRUE(i1);
+    EXPECT_EQ(noms(i1->inhibiteursA), (std::vector<std::string>{"A@o"}));
+    EXPECT_EQ(noms(i1->inhibiteursB), (std::vector<std::string>{"A@p"}));
+}
+
 TEST(RechercheInhibees, InhibitedTestTakesTheLineBeforeTheSideTest) {
     Requete q;
     q.profondeur = 3;
@@ -596,53 +619,61 @@ TEST(RechercheBlocs, PiecesOfTheRestOfTheBank) {
 // Levels that name many names add them to their records, and to the names
 // whose inhibitors the next pass keeps, on several threads: the records are those of one walk over the levels in list order, a record
 // per name in the order of its first naming, with every reaction that names
-// it; the names of existing records join their sets.
+// it; the names of existing records join their sets. The larger level is
+// listed in several parts of consecutive reactions, whose names recur from
+// part to part.
 TEST(RechercheEnregistrements, ManyNamesGiveTheRecordsOfOneWalk) {
-    Requete q;
-    q.profondeur = 5;
-    q.entrees = {"A"};
-    q.sorties = {"Z"};
-    const auto n = [](const char* prefixe, int k) { return prefixe + std::to_string(k); };
-    for (int k = 0; k < 6000; ++k) {
-        q.fluxReactions.ecrire(ligne(n("e", k), "1." + std::to_string(k % 7), "A",
-                                     n("P", k % 2500) + "-+-" + n("R", k) + "-+-" + n("P", k * 7 % 2500)));
-        q.fluxReactions.ecrire(ligne(n("f", k), "2." + std::to_string(k % 5), n("P", k % 2500),
-                                     n("P", (k + 1) % 2500) + "-+-" + n("S", k) + "-+-" + n("R", k)));
-    }
-    // Inhibitors of the names of a level are kept in the next pass.
-    for (const char* nom : {"S3", "P17", "Q1", "R5999"}) q.fluxInhibitions.ecrire(inhibition("1.1", "NA", nom));
-    Recherche r(q);
-    ASSERT_EQ(r.inhibiteursEntrees.size(), 3u);
-    EXPECT_EQ(noms(r.inhibiteursEntrees[1]), (std::vector<std::string>{"P17@NA", "R5999@NA"}));
-    EXPECT_EQ(noms(r.inhibiteursEntrees[2]), (std::vector<std::string>{"S3@NA", "P17@NA", "R5999@NA"}));
-    ASSERT_EQ(r.reactionsEntrees.size(), 3u);
-    ASSERT_EQ(r.reactionsEntrees[0].size(), 6000u);
-    ASSERT_EQ(r.reactionsEntrees[1].size(), 6000u);
+    for (const int taille : {6000, 20000}) {
+        SCOPED_TRACE(taille);
+        Requete q;
+        q.profondeur = 5;
+        q.entrees = {"A"};
+        q.sorties = {"Z"};
+        const auto n = [](const char* prefixe, int k) { return prefixe + std::to_string(k); };
+        for (int k = 0; k < taille; ++k) {
+            q.fluxReactions.ecrire(ligne(n("e", k), "1." + std::to_string(k % 7), "A",
+                                         n("P", k % 2500) + "-+-" + n("R", k) + "-+-" +
+                                             n("P", k * 7 % 2500)));
+            q.fluxReactions.ecrire(ligne(n("f", k), "2." + std::to_string(k % 5), n("P", k % 2500),
+                                         n("P", (k + 1) % 2500) + "-+-" + n("S", k) + "-+-" + n("R", k)));
+        }
+        // Inhibitors of the names of a level are kept in the next pass.
+        for (const char* nom : {"S3", "P17", "Q1", "R5999"}) {
+            q.fluxInhibitions.ecrire(inhibition("1.1", "NA", nom));
+        }
+        Recherche r(q);
+        ASSERT_EQ(r.inhibiteursEntrees.size(), 3u);
+        EXPECT_EQ(noms(r.inhibiteursEntrees[1]), (std::vector<std::string>{"P17@NA", "R5999@NA"}));
+        EXPECT_EQ(noms(r.inhibiteursEntrees[2]), (std::vector<std::string>{"S3@NA", "P17@NA", "R5999@NA"}));
+        ASSERT_EQ(r.reactionsEntrees.size(), 3u);
+        ASSERT_EQ(r.reactionsEntrees[0].size(), static_cast<std::size_t>(taille));
+        ASSERT_EQ(r.reactionsEntrees[1].size(), static_cast<std::size_t>(taille));
 
-    std::vector<std::string> noms;
-    std::vector<std::set<const Reaction*>> ensembles;
-    std::map<std::string, std::size_t> places;
-    for (std::size_t niveau = 0; niveau < 2; ++niveau) {
-        for (const Reaction& reaction : r.reactionsEntrees[niveau]) {
-            for (const std::string& produit : reaction.produits) {
-                const auto [place, nouveau] = places.emplace(produit, noms.size());
-                if (nouveau) {
-                    noms.push_back(produit);
-                    ensembles.emplace_back();
+        std::vector<std::string> noms;
+        std::vector<std::set<const Reaction*>> ensembles;
+        std::map<std::string, std::size_t> places;
+        for (std::size_t niveau = 0; niveau < 2; ++niveau) {
+            for (const Reaction& reaction : r.reactionsEntrees[niveau]) {
+                for (const std::string& produit : reaction.produits) {
+                    const auto [place, nouveau] = places.emplace(produit, noms.size());
+                    if (nouveau) {
+                        noms.push_back(produit);
+                        ensembles.emplace_back();
+                    }
+                    ensembles[place->second].insert(&reaction);
                 }
-                ensembles[place->second].insert(&reaction);
             }
         }
+        ASSERT_EQ(r.metabolitesEntrees.size(), noms.size());
+        for (std::size_t k = 0; k < noms.size(); ++k) {
+            ASSERT_EQ(r.metabolitesEntrees[k].nom, noms[k]) << k;
+            ASSERT_EQ(std::set<const Reaction*>(r.metabolitesEntrees[k].reactions.begin(),
+                                                r.metabolitesEntrees[k].reactions.end()),
+                      ensembles[k])
+                << noms[k];
+        }
+        // The frontier of pass 1 held the products of level 0: level 1 has the
+        // reactions that consume them, and no other.
+        for (const Reaction& reaction : r.reactionsEntrees[1]) ASSERT_EQ(reaction.nomEnzyme[0], 'f');
     }
-    ASSERT_EQ(r.metabolitesEntrees.size(), noms.size());
-    for (std::size_t k = 0; k < noms.size(); ++k) {
-        ASSERT_EQ(r.metabolitesEntrees[k].nom, noms[k]) << k;
-        ASSERT_EQ(std::set<const Reaction*>(r.metabolitesEntrees[k].reactions.begin(),
-                                            r.metabolitesEntrees[k].reactions.end()),
-                  ensembles[k])
-            << noms[k];
-    }
-    // The frontier of pass 1 held the products of level 0: level 1 has the
-    // reactions that consume them, and no other.
-    for (const Reaction& reaction : r.reactionsEntrees[1]) ASSERT_EQ(reaction.nomEnzyme[0], 'f');
 }
