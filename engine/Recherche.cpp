@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -268,8 +269,9 @@ struct Recherche::LigneLue {
 
 struct Recherche::BlocLu {
     std::vector<LigneLue> lignes;
-    // Per part of the levels, the positions of its lines in `lignes`.
-    std::vector<std::uint32_t> parPartie[PARTIES];
+    // Per side (input, output) and part of its level, the positions of the
+    // lines that the side's ways want in `lignes`.
+    std::vector<std::uint32_t> parPartie[2][PARTIES];
     // The positions of the lines that the reaction reader refused, and of
     // the first one on which it stopped the run (none: SIZE_MAX): the
     // messages are written without going through every line read.
@@ -378,7 +380,7 @@ void Recherche::rechercheReactions(int i) {
     const auto retenirPartie = [&](std::size_t k, std::size_t fin, bool entree, std::size_t partie) {
         PartieNiveau& niveau = (entree ? partiesEntrees : partiesSorties)[partie];
         std::vector<LigneLue>& lignes = lus[k].lignes;
-        const std::vector<std::uint32_t>& positions = lus[k].parPartie[partie];
+        const std::vector<std::uint32_t>& positions = lus[k].parPartie[entree ? 0 : 1][partie];
         // Room for what the part may take in the whole bank, judged from
         // the lines its ways wanted so far: its lists grow a few times in a
         // pass instead of being copied at each doubling. Room never touched
@@ -406,77 +408,154 @@ void Recherche::rechercheReactions(int i) {
     };
     // Each side has its own level, records and inhibitors, and only reads
     // the lines' reactions; each part takes the blocks' lines in bank order,
-    // at its own pace, on a thread of its own: parts with fewer lines in a
-    // block go on to the next one instead of waiting for the others. A block
-    // goes to the parts once its messages are written: the messages and the
-    // stop of the run come first, in bank order, and the parts take no line
-    // from the stop on.
+    // at its own pace, on a thread of its own, as soon as a block is read:
+    // parts with fewer lines in a block go on to the next one instead of
+    // waiting for the others, and the blocks that hold none of a part's lines
+    // are passed for it while it waits, without waking it. A block that stops
+    // the run, or whose reading failed, is the last one a part takes from: no
+    // line from the stop on. The calling thread reads blocks too and writes
+    // the messages in bank order, then stops the run at the first stop.
     constexpr std::size_t TACHES = 2 * PARTIES;
-    std::mutex verrouParties;
-    std::condition_variable signalParties;
-    std::size_t blocsDonnes = 0;  // the blocks that the parts may take
-    bool plusDeBlocs = false;     // no block will be given after them
-    std::vector<std::size_t> lignesDonnees(blocs.size(), 0);  // per block, the lines to take
+    const std::size_t n = blocs.size();
+    std::mutex verrou;
+    std::vector<char> prets(n, 0);  // the block is read
+    std::vector<std::exception_ptr> erreursLecture(n);
+    std::size_t suivants[TACHES] = {};  // per part, the next block it takes
+    bool enAttente[TACHES] = {};        // the part waits for its next block
+    std::condition_variable signaux[TACHES];
+    bool attenteMessages = false;  // the calling thread waits for block blocMessages
+    std::size_t blocMessages = 0;
+    std::condition_variable signalMessages;
+    bool abandon = false;  // the parts stop where they are
+    std::atomic<bool> finLecture{false};  // no block is read any more
+    std::atomic<std::size_t> prochain{0};  // the next block to read
     std::vector<std::exception_ptr> erreurs(TACHES);
+    // The block stops the parts that reach it.
+    const auto arrete = [&](std::size_t k) {
+        return erreursLecture[k] != nullptr || lus[k].premierArret < lus[k].lignes.size();
+    };
     const auto prendreBlocs = [&](std::size_t t) {
         try {
-            for (std::size_t k = 0;; ++k) {
+            for (;;) {
+                std::size_t k = 0;
                 {
-                    std::unique_lock<std::mutex> garde(verrouParties);
-                    signalParties.wait(garde, [&] { return blocsDonnes > k || plusDeBlocs; });
-                    if (blocsDonnes <= k) return;
+                    std::unique_lock<std::mutex> garde(verrou);
+                    enAttente[t] = true;
+                    signaux[t].wait(garde, [&] { return abandon || suivants[t] >= n || prets[suivants[t]] != 0; });
+                    enAttente[t] = false;
+                    if (abandon || suivants[t] >= n) return;
+                    k = suivants[t];
                 }
-                retenirPartie(k, lignesDonnees[k], t < PARTIES, t % PARTIES);
+                if (erreursLecture[k] == nullptr) {
+                    retenirPartie(k, std::min(lus[k].premierArret, lus[k].lignes.size()), t < PARTIES,
+                                  t % PARTIES);
+                }
+                if (arrete(k)) return;
+                std::lock_guard<std::mutex> garde(verrou);
+                suivants[t] = k + 1;
             }
         } catch (...) {
             erreurs[t] = std::current_exception();
         }
     };
-    const auto finirDeDonner = [&] {
-        {
-            std::lock_guard<std::mutex> garde(verrouParties);
-            plusDeBlocs = true;
+    const auto lireUnBloc = [&](std::size_t k) {
+        std::exception_ptr erreur;
+        try {
+            lireBloc(voies, texte, blocs[k].first, blocs[k].second, lus[k]);
+        } catch (...) {
+            erreur = std::current_exception();
         }
-        signalParties.notify_all();
+        unsigned reveils = 0;
+        bool reveilMessages = false;
+        {
+            std::lock_guard<std::mutex> garde(verrou);
+            erreursLecture[k] = erreur;
+            prets[k] = 1;
+            for (std::size_t t = 0; t < TACHES; ++t) {
+                if (!enAttente[t]) continue;
+                std::size_t& suivant = suivants[t];
+                while (suivant < n && prets[suivant] != 0 && !arrete(suivant) &&
+                       lus[suivant].parPartie[t < PARTIES ? 0 : 1][t % PARTIES].empty()) {
+                    ++suivant;
+                }
+                if (suivant >= n || prets[suivant] != 0) reveils |= 1u << t;
+            }
+            reveilMessages = attenteMessages && prets[blocMessages] != 0;
+        }
+        for (std::size_t t = 0; t < TACHES; ++t) {
+            if ((reveils >> t & 1u) != 0) signaux[t].notify_one();
+        }
+        if (reveilMessages) signalMessages.notify_one();
+    };
+    const auto lire = [&] {
+        while (!finLecture.load()) {
+            const std::size_t k = prochain.fetch_add(1);
+            if (k >= n) return;
+            lireUnBloc(k);
+        }
     };
     std::vector<Fil> fils;
-    // The parts stop and are waited for however the reading ends.
+    std::size_t partiesLancees = 0;
+    // The threads stop and are waited for however the pass ends.
     struct Attente {
         std::vector<Fil>& fils;
-        const std::function<void()> finir;
+        const std::function<void()> arreter;
         ~Attente() {
-            finir();
+            arreter();
             for (Fil& fil : fils) fil.join();
         }
-    } attente{fils, finirDeDonner};
+    } attente{fils, [&] {
+        finLecture = true;
+        {
+            std::lock_guard<std::mutex> garde(verrou);
+            abandon = true;
+        }
+        for (std::condition_variable& signal : signaux) signal.notify_all();
+    }};
     if (paralleles) {
+        const unsigned coeurs = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+        const std::size_t lecteurs = std::min<std::size_t>(coeurs - 1, n - 1);
         try {
-            for (std::size_t t = 0; t < TACHES; ++t) fils.emplace_back(prendreBlocs, t);
+            for (; partiesLancees < TACHES; ++partiesLancees) fils.emplace_back(prendreBlocs, partiesLancees);
+            for (std::size_t r = 0; r < lecteurs; ++r) fils.emplace_back(lire);
         } catch (const std::system_error&) {
-            // The calling thread runs the other parts once every block is read.
+            // The calling thread reads what is left and runs the other parts
+            // once every block is read.
         }
     }
-    traiterEnOrdre(
-        blocs.size(),
-        [&](std::size_t k) { lireBloc(voies, texte, blocs[k].first, blocs[k].second, lus[k]); },
-        [&](std::size_t k) {
-            const BlocLu& bloc = lus[k];
+    // The messages of the blocks read, in bank order, up to the first block
+    // not read yet (or, waiting for them, up to the last block); the stop of
+    // the run, or the error of a reading, at its block's turn.
+    std::size_t ecrits = 0;
+    const auto ecrireMessages = [&](bool attendre) {
+        while (ecrits < n) {
+            {
+                std::unique_lock<std::mutex> garde(verrou);
+                if (prets[ecrits] == 0) {
+                    if (!attendre) return;
+                    attenteMessages = true;
+                    blocMessages = ecrits;
+                    signalMessages.wait(garde, [&] { return prets[ecrits] != 0; });
+                    attenteMessages = false;
+                }
+            }
+            if (erreursLecture[ecrits]) std::rethrow_exception(erreursLecture[ecrits]);
+            const BlocLu& bloc = lus[ecrits];
             const std::size_t fin = std::min(bloc.premierArret, bloc.lignes.size());
             for (const std::uint32_t j : bloc.refusees) {
                 if (j >= fin) break;
                 signalerLigneReactions(bloc.lignes[j].position, bloc.lignes[j].texte);
             }
-            const std::exception_ptr arret = fin < bloc.lignes.size() ? bloc.lignes[fin].arret : nullptr;
-            {
-                std::lock_guard<std::mutex> garde(verrouParties);
-                lignesDonnees[k] = fin;
-                blocsDonnes = k + 1;
-            }
-            signalParties.notify_all();
-            if (arret) std::rethrow_exception(arret);
-        });
-    finirDeDonner();
-    for (std::size_t t = fils.size(); t < TACHES; ++t) prendreBlocs(t);
+            if (fin < bloc.lignes.size()) std::rethrow_exception(bloc.lignes[fin].arret);
+            ++ecrits;
+        }
+    };
+    for (std::size_t k = prochain.fetch_add(1); k < n; k = prochain.fetch_add(1)) {
+        lireUnBloc(k);
+        ecrireMessages(false);
+    }
+    ecrireMessages(true);
+    for (std::size_t t = partiesLancees; t < TACHES; ++t) prendreBlocs(t);
     for (Fil& fil : fils) fil.join();
     fils.clear();
     for (const std::exception_ptr& erreur : erreurs) {
@@ -713,7 +792,9 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
     bloc.lignes.reserve(voulues.size());
     std::vector<std::uint64_t> hachages;
     for (const Voulue& voulue : voulues) {
-        bloc.parPartie[voulue.hachageEC % PARTIES].push_back(static_cast<std::uint32_t>(bloc.lignes.size()));
+        const std::uint32_t rang = static_cast<std::uint32_t>(bloc.lignes.size());
+        if ((voulue.voies & (ENTREE | INHIBEE_ENTREE)) != 0) bloc.parPartie[0][voulue.hachageEC % PARTIES].push_back(rang);
+        if ((voulue.voies & (SORTIE | INHIBEE_SORTIE)) != 0) bloc.parPartie[1][voulue.hachageEC % PARTIES].push_back(rang);
         const std::string_view ligne = texte.substr(voulue.position, voulue.longueur);
         LigneLue& lue = bloc.lignes.emplace_back();
         lue.position = voulue.position;
