@@ -587,17 +587,39 @@ void Recherche::rechercheReactions(int i) {
     remplirNiveau(listes[1], niveaux[1], false);
     reactionsEntrees.push_back(std::move(niveaux[0]));
     reactionsSorties.push_back(std::move(niveaux[1]));
-    pourTranches(2 * PARTIES, 1, [&](std::size_t debut, std::size_t) {
-        (debut < PARTIES ? partiesEntrees : partiesSorties)[debut % PARTIES] = PartieNiveau();
+    // What the pass made for itself goes on several threads, the largest
+    // first: the inhibitor indexes, the amont lists by piece, the records'
+    // lists and names, the frontiers, the parts and the lines read.
+    constexpr std::size_t MORCEAUX = SuiviMetabolites::MORCEAUX_AMONT;
+    constexpr std::size_t SUIVI = MORCEAUX + 1;
+    pourTranches(2 + 2 * SUIVI + 2 + TACHES + lus.size(), 1, [&](std::size_t tache, std::size_t) {
+        if (tache < 2) {
+            (tache == 0 ? indexInhibiteursEntrees_ : indexInhibiteursSorties_).clear();
+            return;
+        }
+        tache -= 2;
+        if (tache < 2 * SUIVI) {
+            SuiviMetabolites& suivi = tache < SUIVI ? suiviEntrees_ : suiviSorties_;
+            if (tache % SUIVI < MORCEAUX) {
+                suivi.amontCalcules[tache % SUIVI].listes.clear();
+            } else {
+                suivi.instantanes.clear();
+                suivi.noms = TableNoms();
+            }
+            return;
+        }
+        tache -= 2 * SUIVI;
+        if (tache < 2) {
+            (tache == 0 ? frontiereEntrees : frontiereSorties) = EnsembleNoms();
+            return;
+        }
+        tache -= 2;
+        if (tache < TACHES) {
+            (tache < PARTIES ? partiesEntrees : partiesSorties)[tache % PARTIES] = PartieNiveau();
+            return;
+        }
+        std::vector<LigneLue>().swap(lus[tache - TACHES].lignes);
     });
-
-    indexInhibiteursEntrees_.clear();
-    indexInhibiteursSorties_.clear();
-    for (SuiviMetabolites* suivi : {&suiviEntrees_, &suiviSorties_}) {
-        suivi->oublierAmont();
-        suivi->instantanes.clear();
-        suivi->noms = TableNoms();
-    }
     flux.rembobiner();
 }
 
