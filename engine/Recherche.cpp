@@ -292,7 +292,13 @@ struct Recherche::Prise {
 struct Recherche::PartieNiveau {
     IndexReactions index;
     std::vector<Prise> prises;
-    std::vector<IndexReactions::Cle> cles;  // of the reactions taken, in the same order
+    // The keys of the reactions taken, in the same order: their EC numbers
+    // and origines are numbered in the part's tables as they are taken,
+    // while their texts are fresh in memory, so that the list order then
+    // compares numbers only.
+    std::vector<IndexReactions::CleNumerotee> cles;
+    TableNoms numerosEC;
+    TableNoms numerosOrigine;
 };
 
 Recherche::Recherche(Requete& requeteSource)
@@ -888,9 +894,18 @@ void Recherche::retenirLigne(int i, LigneLue& lue, bool entree, PartieNiveau& pa
         }
         if (!entree) lue.retenueSorties = true;
         partie.index.ajouter(&*lue.reaction, lue.signature);
-        partie.cles.push_back(IndexReactions::Cle{lue.numeroEC, lue.origine, lue.hachageEC,
-                                                  lue.hachageOrigine, lue.reaction->substrats.size(),
-                                                  lue.reaction->produits.size()});
+        // The lines of an EC number come together: most have the EC number
+        // of the part's last line.
+        const bool memeEC = !partie.cles.empty() &&
+                            partie.numerosEC.hachage(partie.cles.back().numeroEC) == lue.hachageEC &&
+                            partie.numerosEC[partie.cles.back().numeroEC] == lue.numeroEC;
+        const std::size_t numeroEC =
+            memeEC ? partie.cles.back().numeroEC : partie.numerosEC.ajouter(lue.numeroEC, lue.hachageEC);
+        const std::size_t numeroOrigine = partie.numerosOrigine.ajouter(lue.origine, lue.hachageOrigine);
+        partie.cles.push_back(IndexReactions::CleNumerotee{static_cast<std::uint32_t>(numeroEC),
+                                                           static_cast<std::uint32_t>(numeroOrigine),
+                                                           lue.reaction->substrats.size(),
+                                                           lue.reaction->produits.size()});
     }
 }
 
@@ -904,7 +919,8 @@ std::vector<const Recherche::Prise*> Recherche::listeEnOrdre(std::vector<PartieN
     pourChaque(parties.size(), total >= LIGNES_PAR_FIL, [&](std::size_t p) {
         // The level is taken: its index is no longer needed.
         parties[p].index = IndexReactions();
-        ordres[p] = IndexReactions::rangsEnOrdre(parties[p].cles, &debuts[p]);
+        ordres[p] = IndexReactions::rangsEnOrdre(parties[p].cles, parties[p].numerosEC.rangs(),
+                                                 parties[p].numerosOrigine.rangs(), &debuts[p]);
     });
     // The parts hold EC numbers apart and list order sorts by EC number
     // first: the whole level takes, EC number after EC number, the run of
@@ -913,7 +929,7 @@ std::vector<const Recherche::Prise*> Recherche::listeEnOrdre(std::vector<PartieN
     liste.reserve(total);
     std::vector<std::size_t> suivants(parties.size(), 0);  // per part, its next run
     const auto ec = [&](std::size_t p) {
-        return parties[p].cles[ordres[p][debuts[p][suivants[p]]]].numeroEC;
+        return parties[p].numerosEC[parties[p].cles[ordres[p][debuts[p][suivants[p]]]].numeroEC];
     };
     for (;;) {
         std::size_t premiere = parties.size();
@@ -930,7 +946,7 @@ std::vector<const Recherche::Prise*> Recherche::listeEnOrdre(std::vector<PartieN
             liste.push_back(&parties[premiere].prises[ordre[k]]);
         }
     }
-    for (PartieNiveau& partie : parties) std::vector<IndexReactions::Cle>().swap(partie.cles);
+    for (PartieNiveau& partie : parties) std::vector<IndexReactions::CleNumerotee>().swap(partie.cles);
     return liste;
 }
 
