@@ -299,6 +299,19 @@ struct Recherche::PartieNiveau {
     std::vector<IndexReactions::CleNumerotee> cles;
     TableNoms numerosEC;
     TableNoms numerosOrigine;
+    // Once the part has taken its lines: the ranks of its reactions in list
+    // order, and where the runs of its EC numbers begin in that order.
+    bool ordonnee = false;
+    std::vector<std::size_t> ordre;
+    std::vector<std::size_t> debutsEC;
+
+    // Puts the part's reactions in list order once it has taken its lines,
+    // and frees its index, which only served to take them.
+    void ordonner() {
+        index = IndexReactions();
+        ordre = IndexReactions::rangsEnOrdre(cles, numerosEC.rangs(), numerosOrigine.rangs(), &debutsEC);
+        ordonnee = true;
+    }
 };
 
 Recherche::Recherche(Requete& requeteSource)
@@ -379,6 +392,20 @@ void Recherche::rechercheReactions(int i) {
     const Voies voies{&frontiereEntrees, &frontiereSorties,
                       inhibees ? &indexInhibiteursEntrees_ : nullptr,
                       inhibees ? &indexInhibiteursSorties_ : nullptr};
+    // Each side's level is made while the parts take their lines, by
+    // whichever part of the side is free after a block: once a quarter of
+    // the bank is read, its storage is reserved for what the side may take
+    // in the whole bank (judged from what it took so far), and its default
+    // reactions are made as the side takes lines. The level is then only
+    // filled once the pass ends. A level that outgrows its room is made
+    // again then.
+    struct NiveauPrepare {
+        std::mutex verrou;
+        std::vector<Reaction> niveau;
+        bool deborde = false;
+    };
+    NiveauPrepare prepares[2];
+    std::atomic<std::size_t> prisesPubliees[2 * PARTIES] = {};  // per part, the lines it took
     // Per part of each side, the lines its ways wanted in the blocks taken.
     std::size_t vouluesEntrees[PARTIES] = {};
     std::size_t vouluesSorties[PARTIES] = {};
@@ -440,6 +467,33 @@ void Recherche::rechercheReactions(int i) {
     const auto arrete = [&](std::size_t k) {
         return erreursLecture[k] != nullptr || lus[k].premierArret < lus[k].lignes.size();
     };
+    const auto preparerNiveau = [&](std::size_t cote, std::size_t k) {
+        NiveauPrepare& prepare = prepares[cote];
+        const std::unique_lock<std::mutex> garde(prepare.verrou, std::try_to_lock);
+        if (!garde.owns_lock() || prepare.deborde || 4 * (k + 1) < n) return;
+        std::size_t prises = 0;
+        for (std::size_t p = 0; p < PARTIES; ++p) {
+            prises += prisesPubliees[cote * PARTIES + p].load(std::memory_order_relaxed);
+        }
+        std::vector<Reaction>& niveau = prepare.niveau;
+        if (niveau.capacity() == 0) {
+            // The lines that the side's ways wanted in the blocks read up to
+            // this one (they are all read), as many again in each part of the
+            // bank, and some more.
+            std::size_t voulues = 0;
+            for (std::size_t j = 0; j <= k; ++j) {
+                for (const std::vector<std::uint32_t>& positions : lus[j].parPartie[cote]) voulues += positions.size();
+            }
+            const std::size_t estimation = voulues * n / (k + 1);
+            niveau.reserve(estimation + estimation / 4 + 1024);
+        }
+        if (prises > niveau.capacity()) {
+            prepare.deborde = true;
+            return;
+        }
+        // A few thousand at a time: the part soon goes back to its lines.
+        niveau.resize(std::max(niveau.size(), std::min(prises, niveau.size() + 8192)));
+    };
     const auto prendreBlocs = [&](std::size_t t) {
         try {
             for (;;) {
@@ -449,17 +503,24 @@ void Recherche::rechercheReactions(int i) {
                     enAttente[t] = true;
                     signaux[t].wait(garde, [&] { return abandon || suivants[t] >= n || prets[suivants[t]] != 0; });
                     enAttente[t] = false;
-                    if (abandon || suivants[t] >= n) return;
+                    if (abandon) return;
+                    if (suivants[t] >= n) break;
                     k = suivants[t];
                 }
                 if (erreursLecture[k] == nullptr) {
                     retenirPartie(k, std::min(lus[k].premierArret, lus[k].lignes.size()), t < PARTIES,
                                   t % PARTIES);
+                    prisesPubliees[t].store((t < PARTIES ? partiesEntrees : partiesSorties)[t % PARTIES].prises.size(),
+                                            std::memory_order_relaxed);
+                    if (paralleles) preparerNiveau(t < PARTIES ? 0 : 1, k);
                 }
                 if (arrete(k)) return;
                 std::lock_guard<std::mutex> garde(verrou);
                 suivants[t] = k + 1;
             }
+            // Every line is taken: the part is put in order while the others
+            // still take theirs.
+            (t < PARTIES ? partiesEntrees : partiesSorties)[t % PARTIES].ordonner();
         } catch (...) {
             erreurs[t] = std::current_exception();
         }
@@ -573,8 +634,8 @@ void Recherche::rechercheReactions(int i) {
     // moves them.
     std::vector<const Prise*> listes[2];
     std::vector<Reaction> niveaux[2];
-    // A level holds every line its parts took: its storage is made while
-    // the lines are put in order.
+    // A level holds every line its parts took: what is left of its storage
+    // is made while the lines are put in order.
     std::size_t tailles[2] = {0, 0};
     for (std::size_t cote = 0; cote < 2; ++cote) {
         for (const PartieNiveau& partie : cote == 0 ? partiesEntrees : partiesSorties) {
@@ -586,7 +647,10 @@ void Recherche::rechercheReactions(int i) {
         if (tache < 2) {
             listes[cote] = listeEnOrdre(cote == 0 ? partiesEntrees : partiesSorties);
         } else {
-            niveaux[cote] = niveauVide(tailles[cote]);
+            std::vector<Reaction>& niveau = prepares[cote].niveau;
+            if (prepares[cote].deborde || niveau.capacity() < tailles[cote]) std::vector<Reaction>().swap(niveau);
+            allongerNiveau(niveau, tailles[cote]);
+            niveaux[cote] = std::move(niveau);
         }
     });
     remplirNiveau(listes[0], niveaux[0], true);
@@ -910,18 +974,19 @@ void Recherche::retenirLigne(int i, LigneLue& lue, bool entree, PartieNiveau& pa
 }
 
 std::vector<const Recherche::Prise*> Recherche::listeEnOrdre(std::vector<PartieNiveau>& parties) {
-    // Each part in list order, on threads of their own, with the runs of its
-    // EC numbers.
-    std::vector<std::vector<std::size_t>> ordres(parties.size());
-    std::vector<std::vector<std::size_t>> debuts(parties.size());
+    // Each part in list order, with the runs of its EC numbers, on threads of
+    // their own when the parts did not do it.
     std::size_t total = 0;
-    for (const PartieNiveau& partie : parties) total += partie.prises.size();
-    pourChaque(parties.size(), total >= LIGNES_PAR_FIL, [&](std::size_t p) {
-        // The level is taken: its index is no longer needed.
-        parties[p].index = IndexReactions();
-        ordres[p] = IndexReactions::rangsEnOrdre(parties[p].cles, parties[p].numerosEC.rangs(),
-                                                 parties[p].numerosOrigine.rangs(), &debuts[p]);
-    });
+    bool ordonnees = true;
+    for (const PartieNiveau& partie : parties) {
+        total += partie.prises.size();
+        ordonnees = ordonnees && partie.ordonnee;
+    }
+    if (!ordonnees) {
+        pourChaque(parties.size(), total >= LIGNES_PAR_FIL, [&](std::size_t p) {
+            if (!parties[p].ordonnee) parties[p].ordonner();
+        });
+    }
     // The parts hold EC numbers apart and list order sorts by EC number
     // first: the whole level takes, EC number after EC number, the run of
     // the part that holds it.
@@ -929,20 +994,21 @@ std::vector<const Recherche::Prise*> Recherche::listeEnOrdre(std::vector<PartieN
     liste.reserve(total);
     std::vector<std::size_t> suivants(parties.size(), 0);  // per part, its next run
     const auto ec = [&](std::size_t p) {
-        return parties[p].numerosEC[parties[p].cles[ordres[p][debuts[p][suivants[p]]]].numeroEC];
+        const PartieNiveau& partie = parties[p];
+        return partie.numerosEC[partie.cles[partie.ordre[partie.debutsEC[suivants[p]]]].numeroEC];
     };
     for (;;) {
         std::size_t premiere = parties.size();
         for (std::size_t p = 0; p < parties.size(); ++p) {
-            if (suivants[p] == debuts[p].size()) continue;
+            if (suivants[p] == parties[p].debutsEC.size()) continue;
             if (premiere == parties.size() || ec(p) < ec(premiere)) premiere = p;
         }
         if (premiere == parties.size()) break;
         const std::size_t run = suivants[premiere]++;
-        const std::vector<std::size_t>& ordre = ordres[premiere];
-        const std::size_t fin =
-            run + 1 < debuts[premiere].size() ? debuts[premiere][run + 1] : ordre.size();
-        for (std::size_t k = debuts[premiere][run]; k < fin; ++k) {
+        const std::vector<std::size_t>& ordre = parties[premiere].ordre;
+        const std::vector<std::size_t>& debuts = parties[premiere].debutsEC;
+        const std::size_t fin = run + 1 < debuts.size() ? debuts[run + 1] : ordre.size();
+        for (std::size_t k = debuts[run]; k < fin; ++k) {
             liste.push_back(&parties[premiere].prises[ordre[k]]);
         }
     }
@@ -950,20 +1016,19 @@ std::vector<const Recherche::Prise*> Recherche::listeEnOrdre(std::vector<PartieN
     return liste;
 }
 
-std::vector<Reaction> Recherche::niveauVide(std::size_t taille) {
-    std::vector<Reaction> niveau;
+void Recherche::allongerNiveau(std::vector<Reaction>& niveau, std::size_t taille) {
+    if (taille <= niveau.size()) return;
     niveau.reserve(taille);
-    // The pages of the storage are first touched on several threads, the
+    // The pages of the new storage are first touched on several threads, the
     // construction of the reactions, which cannot be shared out, then
     // finds them in memory.
     constexpr std::size_t PAGE = 4096;
-    unsigned char* const memoire = reinterpret_cast<unsigned char*>(niveau.data());
-    pourTranches(taille * sizeof(Reaction), std::size_t{1} << 22,
+    unsigned char* const memoire = reinterpret_cast<unsigned char*>(niveau.data() + niveau.size());
+    pourTranches((taille - niveau.size()) * sizeof(Reaction), std::size_t{1} << 22,
                  [&](std::size_t debut, std::size_t fin) {
                      for (std::size_t k = debut; k < fin; k += PAGE) memoire[k] = 0;
                  });
     niveau.resize(taille);
-    return niveau;
 }
 
 void Recherche::remplirNiveau(const std::vector<const Prise*>& liste, std::vector<Reaction>& niveau,

@@ -214,8 +214,8 @@ private:
     void retenirLigne(int i, LigneLue& lue, bool entree, PartieNiveau& partie);
     // The lines that the parts of one side took, in list order.
     static std::vector<const Prise*> listeEnOrdre(std::vector<PartieNiveau>& parties);
-    // A level of `taille` default reactions.
-    static std::vector<Reaction> niveauVide(std::size_t taille);
+    // Makes the level `taille` default reactions long (never shorter).
+    static void allongerNiveau(std::vector<Reaction>& niveau, std::size_t taille);
     // Fills the level with the reactions of the lines in `liste`, moved out
     // of their lines (copied when the output side took the line too and
     // `copier`), with what their ways gave them.
