@@ -299,6 +299,19 @@ struct Recherche::PartieNiveau {
     std::vector<IndexReactions::CleNumerotee> cles;
     TableNoms numerosEC;
     TableNoms numerosOrigine;
+    // The texts that the tables number, copied there: a lookup compares the
+    // line's text with a copy that the part keeps at hand, not with a line
+    // read long before.
+    std::deque<std::string> textes;
+    std::string_view dernierEC;  // the EC number of the part's last line, in that line
+
+    // The number of the text in the table, copied in when new.
+    std::size_t numero(TableNoms& table, std::string_view texte, std::uint64_t hachage) {
+        const std::size_t trouve = table.trouver(texte, hachage);
+        if (trouve != TableNoms::ABSENT) return trouve;
+        textes.emplace_back(texte);
+        return table.ajouter(textes.back(), hachage);
+    }
     // Once the part has taken its lines: the ranks of its reactions in list
     // order, and where the runs of its EC numbers begin in that order.
     bool ordonnee = false;
@@ -962,10 +975,11 @@ void Recherche::retenirLigne(int i, LigneLue& lue, bool entree, PartieNiveau& pa
         // of the part's last line.
         const bool memeEC = !partie.cles.empty() &&
                             partie.numerosEC.hachage(partie.cles.back().numeroEC) == lue.hachageEC &&
-                            partie.numerosEC[partie.cles.back().numeroEC] == lue.numeroEC;
+                            partie.dernierEC == lue.numeroEC;
         const std::size_t numeroEC =
-            memeEC ? partie.cles.back().numeroEC : partie.numerosEC.ajouter(lue.numeroEC, lue.hachageEC);
-        const std::size_t numeroOrigine = partie.numerosOrigine.ajouter(lue.origine, lue.hachageOrigine);
+            memeEC ? partie.cles.back().numeroEC : partie.numero(partie.numerosEC, lue.numeroEC, lue.hachageEC);
+        partie.dernierEC = lue.numeroEC;
+        const std::size_t numeroOrigine = partie.numero(partie.numerosOrigine, lue.origine, lue.hachageOrigine);
         partie.cles.push_back(IndexReactions::CleNumerotee{static_cast<std::uint32_t>(numeroEC),
                                                            static_cast<std::uint32_t>(numeroOrigine),
                                                            lue.reaction->substrats.size(),
