@@ -252,9 +252,24 @@ struct Recherche::LigneLue {
     unsigned voies = 0;
     std::optional<Reaction> reaction;  // none: the reaction reader refused the line
     bool valide = false;               // reactionValide(*reaction)
-    // The output side took the line: the input side's level then gets a
-    // copy of the reaction. Written by the output side only.
+    // Each side took the line: written by that side only. A line that both
+    // sides took gives its reaction to one level and a copy to the other.
+    bool retenueEntrees = false;
     bool retenueSorties = false;
+    // For a line that both sides took, while the levels are filled: the
+    // first side to reach it copies the reaction (COPIE), then marks it
+    // copied (COPIEE); the other side then moves it, or copies it too if it
+    // comes while the first still copies.
+    enum : unsigned char { LIBRE, COPIE, COPIEE };
+    struct Partage {
+        std::atomic<unsigned char> etat{LIBRE};
+        Partage() = default;
+        Partage(const Partage& autre) : etat(autre.etat.load()) {}
+        Partage& operator=(const Partage& autre) {
+            etat = autre.etat.load();
+            return *this;
+        }
+    } partage;
     std::uint64_t signature = 0;       // IndexReactions::signature(*reaction)
     std::uint64_t hachageEC = 0;       // TableNoms::hacher of columns 0 and 2
     std::uint64_t hachageOrigine = 0;
@@ -642,9 +657,7 @@ void Recherche::rechercheReactions(int i) {
         if (erreur) std::rethrow_exception(erreur);
     }
 
-    // Both levels in list order, then filled: the input side copies the
-    // reactions that the output side takes too, before the output side
-    // moves them.
+    // Both levels in list order, then filled side by side.
     std::vector<const Prise*> listes[2];
     std::vector<Reaction> niveaux[2];
     // A level holds every line its parts took: what is left of its storage
@@ -666,8 +679,7 @@ void Recherche::rechercheReactions(int i) {
             niveaux[cote] = std::move(niveau);
         }
     });
-    remplirNiveau(listes[0], niveaux[0], true);
-    remplirNiveau(listes[1], niveaux[1], false);
+    remplirNiveaux(listes, niveaux);
     reactionsEntrees.push_back(std::move(niveaux[0]));
     reactionsSorties.push_back(std::move(niveaux[1]));
     // What the pass made for itself goes on several threads, the largest
@@ -969,7 +981,7 @@ void Recherche::retenirLigne(int i, LigneLue& lue, bool entree, PartieNiveau& pa
         } else {
             prise.amont = entree ? lue.amontEntrees : lue.amontSorties;
         }
-        if (!entree) lue.retenueSorties = true;
+        (entree ? lue.retenueEntrees : lue.retenueSorties) = true;
         partie.index.ajouter(&*lue.reaction, lue.signature);
         // The lines of an EC number come together: most have the EC number
         // of the part's last line.
@@ -1045,17 +1057,33 @@ void Recherche::allongerNiveau(std::vector<Reaction>& niveau, std::size_t taille
     niveau.resize(taille);
 }
 
-void Recherche::remplirNiveau(const std::vector<const Prise*>& liste, std::vector<Reaction>& niveau,
-                              bool copier) {
-    pourTranches(liste.size(), 4096, [&](std::size_t debut, std::size_t fin) {
+void Recherche::remplirNiveaux(const std::vector<const Prise*> (&listes)[2], std::vector<Reaction> (&niveaux)[2]) {
+    // Both sides side by side, the threads taking the input side's ranges
+    // first.
+    pourTranches(listes[0].size() + listes[1].size(), 4096, [&](std::size_t debut, std::size_t fin) {
         for (std::size_t k = debut; k < fin; ++k) {
-            const Prise& prise = *liste[k];
+            const bool entree = k < listes[0].size();
+            const std::size_t place = entree ? k : k - listes[0].size();
+            const Prise& prise = *listes[entree ? 0 : 1][place];
             LigneLue& lue = *prise.ligne;
-            Reaction& reaction = niveau[k];
-            if (copier && lue.retenueSorties) {
-                reaction = *lue.reaction;
-            } else {
+            Reaction& reaction = niveaux[entree ? 0 : 1][place];
+            bool deplacer = true;
+            if (lue.retenueEntrees && lue.retenueSorties) {
+                unsigned char etat = LigneLue::LIBRE;
+                if (lue.partage.etat.compare_exchange_strong(etat, LigneLue::COPIE, std::memory_order_acq_rel,
+                                                             std::memory_order_acquire)) {
+                    reaction = *lue.reaction;
+                    lue.partage.etat.store(LigneLue::COPIEE, std::memory_order_release);
+                    deplacer = false;
+                } else if (etat != LigneLue::COPIEE) {
+                    reaction = *lue.reaction;
+                    deplacer = false;
+                }
+            }
+            if (deplacer) {
                 reaction = std::move(*lue.reaction);
+                // What the move left is freed while at hand.
+                lue.reaction.reset();
             }
             if (prise.listes != nullptr) {
                 reaction.inhibiteursA = prise.listes->memeOrigine;

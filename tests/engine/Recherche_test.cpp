@@ -560,7 +560,8 @@ TEST(RechercheBlocs, LargeBankReadInBlocksAsInOnePiece) {
 // from the first quarter of the bank; a side that takes far more lines in the
 // last blocks than the first ones let judge outgrows that room, and its level
 // is made again at the end. Either way the levels are those of the same lines
-// read in one piece.
+// read in one piece, also when the levels, large enough to be filled on
+// several threads, share many reactions.
 TEST(RechercheBlocs, LevelsMadeDuringThePassAsInOnePiece) {
     // A line that no test takes, about a block long.
     const std::string remplissage = ligne(std::string(1 << 20, 'f'), "9.9", "Q", "R");
@@ -569,7 +570,7 @@ TEST(RechercheBlocs, LevelsMadeDuringThePassAsInOnePiece) {
         int parBloc;  // lines taken after each filler line
         int finales;  // lines taken at the end
     };
-    for (const Cas& c : {Cas{"spread", 400, 0}, Cas{"late", 2, 3000}}) {
+    for (const Cas& c : {Cas{"spread", 800, 0}, Cas{"late", 2, 3000}}) {
         SCOPED_TRACE(c.nom);
         int numero = 0;
         // Lines that both sides take, that the input side takes, that the
