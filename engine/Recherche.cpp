@@ -1137,12 +1137,31 @@ void Recherche::preparerSuivi(const std::vector<Metabolite>& metabolites,
         }
     }
     if (!liensDUnNiveau_) return;
-    // The parts of the level share these lists, made before they start.
+    // The parts of the level share these lists, made before they start. A
+    // hub's set can hold hundreds of thousands of reactions: the large sets
+    // go first, each on its own, then the others by blocks.
+    constexpr std::size_t GRAND = 1024;
+    constexpr std::size_t BLOC = 1024;
+    std::vector<std::size_t> grands;
+    for (std::size_t k = 0; k < metabolites.size(); ++k) {
+        if (metabolites[k].reactions.size() >= GRAND) grands.push_back(k);
+    }
+    std::sort(grands.begin(), grands.end(), [&](std::size_t a, std::size_t b) {
+        return metabolites[a].reactions.size() > metabolites[b].reactions.size();
+    });
     suivi.instantanes.resize(metabolites.size());
-    pourTranches(metabolites.size(), 1024, [&](std::size_t debut, std::size_t fin) {
-        for (std::size_t k = debut; k < fin; ++k) {
-            suivi.instantanes[k] = std::make_shared<const std::vector<Reaction*>>(
-                metabolites[k].reactions.begin(), metabolites[k].reactions.end());
+    const auto faire = [&](std::size_t k) {
+        suivi.instantanes[k] = std::make_shared<const std::vector<Reaction*>>(metabolites[k].reactions.begin(),
+                                                                              metabolites[k].reactions.end());
+    };
+    pourTranches(grands.size() + (metabolites.size() + BLOC - 1) / BLOC, 1, [&](std::size_t tache, std::size_t) {
+        if (tache < grands.size()) {
+            faire(grands[tache]);
+            return;
+        }
+        const std::size_t debut = (tache - grands.size()) * BLOC;
+        for (std::size_t k = debut; k < std::min(debut + BLOC, metabolites.size()); ++k) {
+            if (metabolites[k].reactions.size() < GRAND) faire(k);
         }
     });
 }
