@@ -423,10 +423,10 @@ void Recherche::rechercheReactions(int i) {
     // Each side's level is made while the parts take their lines, by
     // whichever part of the side is free after a block: once a quarter of
     // the bank is read, its storage is reserved for what the side may take
-    // in the whole bank (judged from what it took so far), and its default
-    // reactions are made as the side takes lines. The level is then only
-    // filled once the pass ends. A level that outgrows its room is made
-    // again then.
+    // in the whole bank (judged from the lines its ways wanted so far), and
+    // its default reactions are made as the side takes lines. The level is
+    // then only filled once the pass ends. A level that outgrows its room is
+    // made again then.
     struct NiveauPrepare {
         std::mutex verrou;
         std::vector<Reaction> niveau;
