@@ -73,6 +73,42 @@ std::size_t position(std::uint64_t signature, std::size_t masque) {
     return static_cast<std::size_t>((signature * 0x9E3779B97F4A7C15ULL) >> 20) & masque;
 }
 
+// The insertion ranks of n reactions in list order, from the place of each
+// (place(k) for the reaction inserted k-th). The reactions are grouped by EC
+// number, in EC order, each group in insertion order (a counting sort), then
+// each group is sorted: the same order as one sort of the whole list, since
+// the order is strict, for the cost of sorting the groups.
+template <class Placer>
+std::vector<std::size_t> enOrdre(std::size_t n, Placer&& place, std::vector<std::size_t>* debutsEC) {
+    std::vector<std::uint32_t> rangsEC(n);
+    std::uint32_t nombreEC = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        rangsEC[k] = place(k).rangEC;
+        nombreEC = std::max(nombreEC, rangsEC[k] + 1);
+    }
+    std::vector<std::size_t> debuts(static_cast<std::size_t>(nombreEC) + 1, 0);
+    for (const std::uint32_t rang : rangsEC) ++debuts[rang + 1];
+    for (std::size_t r = 0; r < nombreEC; ++r) debuts[r + 1] += debuts[r];
+    std::vector<Place> groupes(n);
+    {
+        std::vector<std::size_t> suivante(debuts.begin(), debuts.end() - 1);
+        for (std::size_t k = 0; k < n; ++k) groupes[suivante[rangsEC[k]]++] = place(k);
+    }
+    for (std::size_t r = 0; r < nombreEC; ++r) {
+        std::sort(groupes.begin() + static_cast<std::ptrdiff_t>(debuts[r]),
+                  groupes.begin() + static_cast<std::ptrdiff_t>(debuts[r + 1]), avant);
+    }
+
+    std::vector<std::size_t> liste;
+    liste.reserve(groupes.size());
+    for (const Place& p : groupes) liste.push_back(p.rang);
+    if (debutsEC != nullptr) {
+        // Every rank stands for an EC number of the list: no group is empty.
+        debutsEC->assign(debuts.begin(), debuts.end() - 1);
+    }
+    return liste;
+}
+
 }  // namespace
 
 std::uint64_t IndexReactions::signature(const Reaction& reaction) {
@@ -155,34 +191,17 @@ std::vector<std::size_t> IndexReactions::rangsEnOrdre(const std::vector<Cle>& cl
     const std::vector<std::uint32_t> rangsOrigine =
         rangs(n, [&](std::size_t k) { return cles[k].origine; },
               [&](std::size_t k) { return cles[k].hachageOrigine; });
-    // The reactions grouped by EC number, in EC order, each group in
-    // insertion order (a counting sort), then each group sorted: the same
-    // order as one sort of the whole list, since the order is strict, for
-    // the cost of sorting the groups.
-    std::uint32_t nombreEC = 0;
-    for (const std::uint32_t rang : rangsEC) nombreEC = std::max(nombreEC, rang + 1);
-    std::vector<std::size_t> debuts(static_cast<std::size_t>(nombreEC) + 1, 0);
-    for (const std::uint32_t rang : rangsEC) ++debuts[rang + 1];
-    for (std::size_t r = 0; r < nombreEC; ++r) debuts[r + 1] += debuts[r];
-    std::vector<Place> places(n);
-    {
-        std::vector<std::size_t> suivante(debuts.begin(), debuts.end() - 1);
-        for (std::size_t k = 0; k < n; ++k) {
-            places[suivante[rangsEC[k]]++] =
-                Place{rangsEC[k], rangsOrigine[k], cles[k].substrats, cles[k].produits, k};
-        }
-    }
-    for (std::size_t r = 0; r < nombreEC; ++r) {
-        std::sort(places.begin() + static_cast<std::ptrdiff_t>(debuts[r]),
-                  places.begin() + static_cast<std::ptrdiff_t>(debuts[r + 1]), avant);
-    }
+    return enOrdre(n, [&](std::size_t k) {
+        return Place{rangsEC[k], rangsOrigine[k], cles[k].substrats, cles[k].produits, k};
+    }, debutsEC);
+}
 
-    std::vector<std::size_t> liste;
-    liste.reserve(places.size());
-    for (const Place& place : places) liste.push_back(place.rang);
-    if (debutsEC != nullptr) {
-        // Every rank stands for an EC number of the list: no group is empty.
-        debutsEC->assign(debuts.begin(), debuts.end() - 1);
-    }
-    return liste;
+std::vector<std::size_t> IndexReactions::rangsEnOrdre(const std::vector<CleNumerotee>& cles,
+                                                      const std::vector<std::uint32_t>& rangsEC,
+                                                      const std::vector<std::uint32_t>& rangsOrigine,
+                                                      std::vector<std::size_t>* debutsEC) {
+    return enOrdre(cles.size(), [&](std::size_t k) {
+        const CleNumerotee& cle = cles[k];
+        return Place{rangsEC[cle.numeroEC], rangsOrigine[cle.numeroOrigine], cle.substrats, cle.produits, k};
+    }, debutsEC);
 }

@@ -62,6 +62,21 @@ public:
     static std::vector<std::size_t> rangsEnOrdre(const std::vector<Cle>& cles,
                                                  std::vector<std::size_t>* debutsEC = nullptr);
 
+    // A key whose EC number and origine are numbers of texts (as a table
+    // of names numbers them), numbered while the reactions are taken.
+    struct CleNumerotee {
+        std::uint32_t numeroEC;
+        std::uint32_t numeroOrigine;
+        std::size_t substrats;
+        std::size_t produits;
+    };
+    // The same for keys so numbered, given the rank in byte order of each
+    // EC number's and each origine's text, by number.
+    static std::vector<std::size_t> rangsEnOrdre(const std::vector<CleNumerotee>& cles,
+                                                 const std::vector<std::uint32_t>& rangsEC,
+                                                 const std::vector<std::uint32_t>& rangsOrigine,
+                                                 std::vector<std::size_t>* debutsEC = nullptr);
+
     std::size_t taille() const { return taille_; }
 
 private:

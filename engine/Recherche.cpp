@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -366,9 +367,24 @@ struct Recherche::LigneLue {
     unsigned voies = 0;
     std::optional<Reaction> reaction;  // none: the reaction reader refused the line
     bool valide = false;               // reactionValide(*reaction)
-    // The output side took the line: the input side's level then gets a
-    // copy of the reaction. Written by the output side only.
+    // Each side took the line: written by that side only. A line that both
+    // sides took gives its reaction to one level and a copy to the other.
+    bool retenueEntrees = false;
     bool retenueSorties = false;
+    // For a line that both sides took, while the levels are filled: the
+    // first side to reach it copies the reaction (COPIE), then marks it
+    // copied (COPIEE); the other side then moves it, or copies it too if it
+    // comes while the first still copies.
+    enum : unsigned char { LIBRE, COPIE, COPIEE };
+    struct Partage {
+        std::atomic<unsigned char> etat{LIBRE};
+        Partage() = default;
+        Partage(const Partage& autre) : etat(autre.etat.load()) {}
+        Partage& operator=(const Partage& autre) {
+            etat = autre.etat.load();
+            return *this;
+        }
+    } partage;
     std::uint64_t signature = 0;       // IndexReactions::signature(*reaction)
     std::uint64_t hachageEC = 0;       // TableNoms::hacher of columns 0 and 2
     std::uint64_t hachageOrigine = 0;
@@ -383,8 +399,9 @@ struct Recherche::LigneLue {
 
 struct Recherche::BlocLu {
     std::vector<LigneLue> lignes;
-    // Per part of the levels, the positions of its lines in `lignes`.
-    std::vector<std::uint32_t> parPartie[PARTIES];
+    // Per side (input, output) and part of its level, the positions of the
+    // lines that the side's ways want in `lignes`.
+    std::vector<std::uint32_t> parPartie[2][PARTIES];
     // The positions of the lines that the reaction reader refused, and of
     // the first one on which it stopped the run (none: SIZE_MAX): the
     // messages are written without going through every line read.
@@ -405,7 +422,39 @@ struct Recherche::Prise {
 struct Recherche::PartieNiveau {
     IndexReactions index;
     std::vector<Prise> prises;
-    std::vector<IndexReactions::Cle> cles;  // of the reactions taken, in the same order
+    // The keys of the reactions taken, in the same order: their EC numbers
+    // and origines are numbered in the part's tables as they are taken,
+    // while their texts are fresh in memory, so that the list order then
+    // compares numbers only.
+    std::vector<IndexReactions::CleNumerotee> cles;
+    TableNoms numerosEC;
+    TableNoms numerosOrigine;
+    // The texts that the tables number, copied there: a lookup compares the
+    // line's text with a copy that the part keeps at hand, not with a line
+    // read long before.
+    std::deque<std::string> textes;
+    std::string_view dernierEC;  // the EC number of the part's last line, in that line
+
+    // The number of the text in the table, copied in when new.
+    std::size_t numero(TableNoms& table, std::string_view texte, std::uint64_t hachage) {
+        const std::size_t trouve = table.trouver(texte, hachage);
+        if (trouve != TableNoms::ABSENT) return trouve;
+        textes.emplace_back(texte);
+        return table.ajouter(textes.back(), hachage);
+    }
+    // Once the part has taken its lines: the ranks of its reactions in list
+    // order, and where the runs of its EC numbers begin in that order.
+    bool ordonnee = false;
+    std::vector<std::size_t> ordre;
+    std::vector<std::size_t> debutsEC;
+
+    // Puts the part's reactions in list order once it has taken its lines,
+    // and frees its index, which only served to take them.
+    void ordonner() {
+        index = IndexReactions();
+        ordre = IndexReactions::rangsEnOrdre(cles, numerosEC.rangs(), numerosOrigine.rangs(), &debutsEC);
+        ordonnee = true;
+    }
 };
 
 Recherche::Recherche(Requete& requeteSource)
@@ -494,6 +543,20 @@ void Recherche::rechercheReactions(int i) {
     const Voies voies{&frontiereEntrees, &frontiereSorties,
                       inhibees ? &indexInhibiteursEntrees_ : nullptr,
                       inhibees ? &indexInhibiteursSorties_ : nullptr};
+    // Each side's level is made while the parts take their lines, by
+    // whichever part of the side is free after a block: once a quarter of
+    // the bank is read, its storage is reserved for what the side may take
+    // in the whole bank (judged from the lines its ways wanted so far), and
+    // its default reactions are made as the side takes lines. The level is
+    // then only filled once the pass ends. A level that outgrows its room is
+    // made again then.
+    struct NiveauPrepare {
+        std::mutex verrou;
+        std::vector<Reaction> niveau;
+        bool deborde = false;
+    };
+    NiveauPrepare prepares[2];
+    std::atomic<std::size_t> prisesPubliees[2 * PARTIES] = {};  // per part, the lines it took
     // Per part of each side, the lines its ways wanted in the blocks taken.
     std::size_t vouluesEntrees[PARTIES] = {};
     std::size_t vouluesSorties[PARTIES] = {};
@@ -501,7 +564,7 @@ void Recherche::rechercheReactions(int i) {
     const auto retenirPartie = [&](std::size_t k, std::size_t fin, bool entree, std::size_t partie) {
         PartieNiveau& niveau = (entree ? partiesEntrees : partiesSorties)[partie];
         std::vector<LigneLue>& lignes = lus[k].lignes;
-        const std::vector<std::uint32_t>& positions = lus[k].parPartie[partie];
+        const std::vector<std::uint32_t>& positions = lus[k].parPartie[entree ? 0 : 1][partie];
         // Room for what the part may take in the whole bank, judged from
         // the lines its ways wanted so far: its lists grow a few times in a
         // pass instead of being copied at each doubling. Room never touched
@@ -529,90 +592,199 @@ void Recherche::rechercheReactions(int i) {
     };
     // Each side has its own level, records and inhibitors, and only reads
     // the lines' reactions; each part takes the blocks' lines in bank order,
-    // at its own pace, on a thread of its own: parts with fewer lines in a
-    // block go on to the next one instead of waiting for the others. A block
-    // goes to the parts once its messages are written: the messages and the
-    // stop of the run come first, in bank order, and the parts take no line
-    // from the stop on.
+    // at its own pace, on a thread of its own, as soon as a block is read:
+    // parts with fewer lines in a block go on to the next one instead of
+    // waiting for the others, and the blocks that hold none of a part's lines
+    // are passed for it while it waits, without waking it. A block that stops
+    // the run, or whose reading failed, is the last one a part takes from: no
+    // line from the stop on. The calling thread reads blocks too and writes
+    // the messages in bank order, then stops the run at the first stop.
     constexpr std::size_t TACHES = 2 * PARTIES;
-    std::mutex verrouParties;
-    std::condition_variable signalParties;
-    std::size_t blocsDonnes = 0;  // the blocks that the parts may take
-    bool plusDeBlocs = false;     // no block will be given after them
-    std::vector<std::size_t> lignesDonnees(blocs.size(), 0);  // per block, the lines to take
+    const std::size_t n = blocs.size();
+    std::mutex verrou;
+    std::vector<char> prets(n, 0);  // the block is read
+    std::vector<std::exception_ptr> erreursLecture(n);
+    std::size_t suivants[TACHES] = {};  // per part, the next block it takes
+    bool enAttente[TACHES] = {};        // the part waits for its next block
+    std::condition_variable signaux[TACHES];
+    bool attenteMessages = false;  // the calling thread waits for block blocMessages
+    std::size_t blocMessages = 0;
+    std::condition_variable signalMessages;
+    bool abandon = false;  // the parts stop where they are
+    std::atomic<bool> finLecture{false};  // no block is read any more
+    std::atomic<std::size_t> prochain{0};  // the next block to read
     std::vector<std::exception_ptr> erreurs(TACHES);
+    // The block stops the parts that reach it.
+    const auto arrete = [&](std::size_t k) {
+        return erreursLecture[k] != nullptr || lus[k].premierArret < lus[k].lignes.size();
+    };
+    const auto preparerNiveau = [&](std::size_t cote, std::size_t k) {
+        NiveauPrepare& prepare = prepares[cote];
+        const std::unique_lock<std::mutex> garde(prepare.verrou, std::try_to_lock);
+        if (!garde.owns_lock() || prepare.deborde || 4 * (k + 1) < n) return;
+        std::size_t prises = 0;
+        for (std::size_t p = 0; p < PARTIES; ++p) {
+            prises += prisesPubliees[cote * PARTIES + p].load(std::memory_order_relaxed);
+        }
+        std::vector<Reaction>& niveau = prepare.niveau;
+        if (niveau.capacity() == 0) {
+            // The lines that the side's ways wanted in the blocks read up to
+            // this one (they are all read), as many again in each part of the
+            // bank, and some more.
+            std::size_t voulues = 0;
+            for (std::size_t j = 0; j <= k; ++j) {
+                for (const std::vector<std::uint32_t>& positions : lus[j].parPartie[cote]) voulues += positions.size();
+            }
+            const std::size_t estimation = voulues * n / (k + 1);
+            niveau.reserve(estimation + estimation / 4 + 1024);
+        }
+        if (prises > niveau.capacity()) {
+            prepare.deborde = true;
+            return;
+        }
+        // A few thousand at a time: the part soon goes back to its lines.
+        niveau.resize(std::max(niveau.size(), std::min(prises, niveau.size() + 8192)));
+    };
     const auto prendreBlocs = [&](std::size_t t) {
         try {
-            for (std::size_t k = 0;; ++k) {
+            for (;;) {
+                std::size_t k = 0;
                 {
-                    std::unique_lock<std::mutex> garde(verrouParties);
-                    signalParties.wait(garde, [&] { return blocsDonnes > k || plusDeBlocs; });
-                    if (blocsDonnes <= k) return;
+                    std::unique_lock<std::mutex> garde(verrou);
+                    enAttente[t] = true;
+                    signaux[t].wait(garde, [&] { return abandon || suivants[t] >= n || prets[suivants[t]] != 0; });
+                    enAttente[t] = false;
+                    if (abandon) return;
+                    if (suivants[t] >= n) break;
+                    k = suivants[t];
                 }
-                retenirPartie(k, lignesDonnees[k], t < PARTIES, t % PARTIES);
+                if (erreursLecture[k] == nullptr) {
+                    retenirPartie(k, std::min(lus[k].premierArret, lus[k].lignes.size()), t < PARTIES,
+                                  t % PARTIES);
+                    prisesPubliees[t].store((t < PARTIES ? partiesEntrees : partiesSorties)[t % PARTIES].prises.size(),
+                                            std::memory_order_relaxed);
+                    if (paralleles) preparerNiveau(t < PARTIES ? 0 : 1, k);
+                }
+                if (arrete(k)) return;
+                std::lock_guard<std::mutex> garde(verrou);
+                suivants[t] = k + 1;
             }
+            // Every line is taken: the part is put in order while the others
+            // still take theirs.
+            (t < PARTIES ? partiesEntrees : partiesSorties)[t % PARTIES].ordonner();
         } catch (...) {
             erreurs[t] = std::current_exception();
         }
     };
-    const auto finirDeDonner = [&] {
-        {
-            std::lock_guard<std::mutex> garde(verrouParties);
-            plusDeBlocs = true;
+    const auto lireUnBloc = [&](std::size_t k) {
+        std::exception_ptr erreur;
+        try {
+            lireBloc(voies, texte, blocs[k].first, blocs[k].second, lus[k]);
+        } catch (...) {
+            erreur = std::current_exception();
         }
-        signalParties.notify_all();
+        unsigned reveils = 0;
+        bool reveilMessages = false;
+        {
+            std::lock_guard<std::mutex> garde(verrou);
+            erreursLecture[k] = erreur;
+            prets[k] = 1;
+            for (std::size_t t = 0; t < TACHES; ++t) {
+                if (!enAttente[t]) continue;
+                std::size_t& suivant = suivants[t];
+                while (suivant < n && prets[suivant] != 0 && !arrete(suivant) &&
+                       lus[suivant].parPartie[t < PARTIES ? 0 : 1][t % PARTIES].empty()) {
+                    ++suivant;
+                }
+                if (suivant >= n || prets[suivant] != 0) reveils |= 1u << t;
+            }
+            reveilMessages = attenteMessages && prets[blocMessages] != 0;
+        }
+        for (std::size_t t = 0; t < TACHES; ++t) {
+            if ((reveils >> t & 1u) != 0) signaux[t].notify_one();
+        }
+        if (reveilMessages) signalMessages.notify_one();
+    };
+    const auto lire = [&] {
+        while (!finLecture.load()) {
+            const std::size_t k = prochain.fetch_add(1);
+            if (k >= n) return;
+            lireUnBloc(k);
+        }
     };
     std::vector<Fil> fils;
-    // The parts stop and are waited for however the reading ends.
+    std::size_t partiesLancees = 0;
+    // The threads stop and are waited for however the pass ends.
     struct Attente {
         std::vector<Fil>& fils;
-        const std::function<void()> finir;
+        const std::function<void()> arreter;
         ~Attente() {
-            finir();
+            arreter();
             for (Fil& fil : fils) fil.join();
         }
-    } attente{fils, finirDeDonner};
+    } attente{fils, [&] {
+        finLecture = true;
+        {
+            std::lock_guard<std::mutex> garde(verrou);
+            abandon = true;
+        }
+        for (std::condition_variable& signal : signaux) signal.notify_all();
+    }};
     if (paralleles) {
+        const unsigned coeurs = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+        const std::size_t lecteurs = std::min<std::size_t>(coeurs - 1, n - 1);
         try {
-            for (std::size_t t = 0; t < TACHES; ++t) fils.emplace_back(prendreBlocs, t);
+            for (; partiesLancees < TACHES; ++partiesLancees) fils.emplace_back(prendreBlocs, partiesLancees);
+            for (std::size_t r = 0; r < lecteurs; ++r) fils.emplace_back(lire);
         } catch (const std::system_error&) {
-            // The calling thread runs the other parts once every block is read.
+            // The calling thread reads what is left and runs the other parts
+            // once every block is read.
         }
     }
-    traiterEnOrdre(
-        blocs.size(),
-        [&](std::size_t k) { lireBloc(voies, texte, blocs[k].first, blocs[k].second, lus[k]); },
-        [&](std::size_t k) {
-            const BlocLu& bloc = lus[k];
+    // The messages of the blocks read, in bank order, up to the first block
+    // not read yet (or, waiting for them, up to the last block); the stop of
+    // the run, or the error of a reading, at its block's turn.
+    std::size_t ecrits = 0;
+    const auto ecrireMessages = [&](bool attendre) {
+        while (ecrits < n) {
+            {
+                std::unique_lock<std::mutex> garde(verrou);
+                if (prets[ecrits] == 0) {
+                    if (!attendre) return;
+                    attenteMessages = true;
+                    blocMessages = ecrits;
+                    signalMessages.wait(garde, [&] { return prets[ecrits] != 0; });
+                    attenteMessages = false;
+                }
+            }
+            if (erreursLecture[ecrits]) std::rethrow_exception(erreursLecture[ecrits]);
+            const BlocLu& bloc = lus[ecrits];
             const std::size_t fin = std::min(bloc.premierArret, bloc.lignes.size());
             for (const std::uint32_t j : bloc.refusees) {
                 if (j >= fin) break;
                 signalerLigneReactions(bloc.lignes[j].position, bloc.lignes[j].texte);
             }
-            const std::exception_ptr arret = fin < bloc.lignes.size() ? bloc.lignes[fin].arret : nullptr;
-            {
-                std::lock_guard<std::mutex> garde(verrouParties);
-                lignesDonnees[k] = fin;
-                blocsDonnes = k + 1;
-            }
-            signalParties.notify_all();
-            if (arret) std::rethrow_exception(arret);
-        });
-    finirDeDonner();
-    for (std::size_t t = fils.size(); t < TACHES; ++t) prendreBlocs(t);
+            if (fin < bloc.lignes.size()) std::rethrow_exception(bloc.lignes[fin].arret);
+            ++ecrits;
+        }
+    };
+    for (std::size_t k = prochain.fetch_add(1); k < n; k = prochain.fetch_add(1)) {
+        lireUnBloc(k);
+        ecrireMessages(false);
+    }
+    ecrireMessages(true);
+    for (std::size_t t = partiesLancees; t < TACHES; ++t) prendreBlocs(t);
     for (Fil& fil : fils) fil.join();
     fils.clear();
     for (const std::exception_ptr& erreur : erreurs) {
         if (erreur) std::rethrow_exception(erreur);
     }
 
-    // Both levels in list order, then filled: the input side copies the
-    // reactions that the output side takes too, before the output side
-    // moves them.
+    // Both levels in list order, then filled side by side.
     std::vector<const Prise*> listes[2];
     std::vector<Reaction> niveaux[2];
-    // A level holds every line its parts took: its storage is made while
-    // the lines are put in order.
+    // A level holds every line its parts took: what is left of its storage
+    // is made while the lines are put in order.
     std::size_t tailles[2] = {0, 0};
     for (std::size_t cote = 0; cote < 2; ++cote) {
         for (const PartieNiveau& partie : cote == 0 ? partiesEntrees : partiesSorties) {
@@ -624,24 +796,48 @@ void Recherche::rechercheReactions(int i) {
         if (tache < 2) {
             listes[cote] = listeEnOrdre(cote == 0 ? partiesEntrees : partiesSorties);
         } else {
-            niveaux[cote] = niveauVide(tailles[cote]);
+            std::vector<Reaction>& niveau = prepares[cote].niveau;
+            if (prepares[cote].deborde || niveau.capacity() < tailles[cote]) std::vector<Reaction>().swap(niveau);
+            allongerNiveau(niveau, tailles[cote]);
+            niveaux[cote] = std::move(niveau);
         }
     });
-    remplirNiveau(listes[0], niveaux[0], true);
-    remplirNiveau(listes[1], niveaux[1], false);
+    remplirNiveaux(listes, niveaux);
     reactionsEntrees.push_back(std::move(niveaux[0]));
     reactionsSorties.push_back(std::move(niveaux[1]));
-    pourTranches(2 * PARTIES, 1, [&](std::size_t debut, std::size_t) {
-        (debut < PARTIES ? partiesEntrees : partiesSorties)[debut % PARTIES] = PartieNiveau();
+    // What the pass made for itself goes on several threads, the largest
+    // first: the inhibitor indexes, the amont lists by piece, the records'
+    // lists and names, the frontiers, the parts and the lines read.
+    constexpr std::size_t MORCEAUX = SuiviMetabolites::MORCEAUX_AMONT;
+    constexpr std::size_t SUIVI = MORCEAUX + 1;
+    pourTranches(2 + 2 * SUIVI + 2 + TACHES + lus.size(), 1, [&](std::size_t tache, std::size_t) {
+        if (tache < 2) {
+            (tache == 0 ? indexInhibiteursEntrees_ : indexInhibiteursSorties_).clear();
+            return;
+        }
+        tache -= 2;
+        if (tache < 2 * SUIVI) {
+            SuiviMetabolites& suivi = tache < SUIVI ? suiviEntrees_ : suiviSorties_;
+            if (tache % SUIVI < MORCEAUX) {
+                suivi.amontCalcules[tache % SUIVI].listes.clear();
+            } else {
+                suivi.instantanes.clear();
+                suivi.noms = TableNoms();
+            }
+            return;
+        }
+        tache -= 2 * SUIVI;
+        if (tache < 2) {
+            (tache == 0 ? frontiereEntrees : frontiereSorties) = EnsembleNoms();
+            return;
+        }
+        tache -= 2;
+        if (tache < TACHES) {
+            (tache < PARTIES ? partiesEntrees : partiesSorties)[tache % PARTIES] = PartieNiveau();
+            return;
+        }
+        std::vector<LigneLue>().swap(lus[tache - TACHES].lignes);
     });
-
-    indexInhibiteursEntrees_.clear();
-    indexInhibiteursSorties_.clear();
-    for (SuiviMetabolites* suivi : {&suiviEntrees_, &suiviSorties_}) {
-        suivi->oublierAmont();
-        suivi->instantanes.clear();
-        suivi->noms = TableNoms();
-    }
     flux.rembobiner();
 }
 
@@ -837,7 +1033,9 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
     bloc.lignes.reserve(voulues.size());
     std::vector<std::uint64_t> hachages;
     for (const Voulue& voulue : voulues) {
-        bloc.parPartie[voulue.hachageEC % PARTIES].push_back(static_cast<std::uint32_t>(bloc.lignes.size()));
+        const std::uint32_t rang = static_cast<std::uint32_t>(bloc.lignes.size());
+        if ((voulue.voies & (ENTREE | INHIBEE_ENTREE)) != 0) bloc.parPartie[0][voulue.hachageEC % PARTIES].push_back(rang);
+        if ((voulue.voies & (SORTIE | INHIBEE_SORTIE)) != 0) bloc.parPartie[1][voulue.hachageEC % PARTIES].push_back(rang);
         const std::string_view ligne = texte.substr(voulue.position, voulue.longueur);
         LigneLue& lue = bloc.lignes.emplace_back();
         lue.position = voulue.position;
@@ -907,26 +1105,38 @@ void Recherche::retenirLigne(int i, LigneLue& lue, bool entree, PartieNiveau& pa
         } else {
             prise.amont = entree ? lue.amontEntrees : lue.amontSorties;
         }
-        if (!entree) lue.retenueSorties = true;
+        (entree ? lue.retenueEntrees : lue.retenueSorties) = true;
         partie.index.ajouter(&*lue.reaction, lue.signature);
-        partie.cles.push_back(IndexReactions::Cle{lue.numeroEC, lue.origine, lue.hachageEC,
-                                                  lue.hachageOrigine, lue.reaction->substrats.size(),
-                                                  lue.reaction->produits.size()});
+        // The lines of an EC number come together: most have the EC number
+        // of the part's last line.
+        const bool memeEC = !partie.cles.empty() &&
+                            partie.numerosEC.hachage(partie.cles.back().numeroEC) == lue.hachageEC &&
+                            partie.dernierEC == lue.numeroEC;
+        const std::size_t numeroEC =
+            memeEC ? partie.cles.back().numeroEC : partie.numero(partie.numerosEC, lue.numeroEC, lue.hachageEC);
+        partie.dernierEC = lue.numeroEC;
+        const std::size_t numeroOrigine = partie.numero(partie.numerosOrigine, lue.origine, lue.hachageOrigine);
+        partie.cles.push_back(IndexReactions::CleNumerotee{static_cast<std::uint32_t>(numeroEC),
+                                                           static_cast<std::uint32_t>(numeroOrigine),
+                                                           lue.reaction->substrats.size(),
+                                                           lue.reaction->produits.size()});
     }
 }
 
 std::vector<const Recherche::Prise*> Recherche::listeEnOrdre(std::vector<PartieNiveau>& parties) {
-    // Each part in list order, on threads of their own, with the runs of its
-    // EC numbers.
-    std::vector<std::vector<std::size_t>> ordres(parties.size());
-    std::vector<std::vector<std::size_t>> debuts(parties.size());
+    // Each part in list order, with the runs of its EC numbers, on threads of
+    // their own when the parts did not do it.
     std::size_t total = 0;
-    for (const PartieNiveau& partie : parties) total += partie.prises.size();
-    pourChaque(parties.size(), total >= LIGNES_PAR_FIL, [&](std::size_t p) {
-        // The level is taken: its index is no longer needed.
-        parties[p].index = IndexReactions();
-        ordres[p] = IndexReactions::rangsEnOrdre(parties[p].cles, &debuts[p]);
-    });
+    bool ordonnees = true;
+    for (const PartieNiveau& partie : parties) {
+        total += partie.prises.size();
+        ordonnees = ordonnees && partie.ordonnee;
+    }
+    if (!ordonnees) {
+        pourChaque(parties.size(), total >= LIGNES_PAR_FIL, [&](std::size_t p) {
+            if (!parties[p].ordonnee) parties[p].ordonner();
+        });
+    }
     // The parts hold EC numbers apart and list order sorts by EC number
     // first: the whole level takes, EC number after EC number, the run of
     // the part that holds it.
@@ -934,54 +1144,70 @@ std::vector<const Recherche::Prise*> Recherche::listeEnOrdre(std::vector<PartieN
     liste.reserve(total);
     std::vector<std::size_t> suivants(parties.size(), 0);  // per part, its next run
     const auto ec = [&](std::size_t p) {
-        return parties[p].cles[ordres[p][debuts[p][suivants[p]]]].numeroEC;
+        const PartieNiveau& partie = parties[p];
+        return partie.numerosEC[partie.cles[partie.ordre[partie.debutsEC[suivants[p]]]].numeroEC];
     };
     for (;;) {
         std::size_t premiere = parties.size();
         for (std::size_t p = 0; p < parties.size(); ++p) {
-            if (suivants[p] == debuts[p].size()) continue;
+            if (suivants[p] == parties[p].debutsEC.size()) continue;
             if (premiere == parties.size() || ec(p) < ec(premiere)) premiere = p;
         }
         if (premiere == parties.size()) break;
         const std::size_t run = suivants[premiere]++;
-        const std::vector<std::size_t>& ordre = ordres[premiere];
-        const std::size_t fin =
-            run + 1 < debuts[premiere].size() ? debuts[premiere][run + 1] : ordre.size();
-        for (std::size_t k = debuts[premiere][run]; k < fin; ++k) {
+        const std::vector<std::size_t>& ordre = parties[premiere].ordre;
+        const std::vector<std::size_t>& debuts = parties[premiere].debutsEC;
+        const std::size_t fin = run + 1 < debuts.size() ? debuts[run + 1] : ordre.size();
+        for (std::size_t k = debuts[run]; k < fin; ++k) {
             liste.push_back(&parties[premiere].prises[ordre[k]]);
         }
     }
-    for (PartieNiveau& partie : parties) std::vector<IndexReactions::Cle>().swap(partie.cles);
+    for (PartieNiveau& partie : parties) std::vector<IndexReactions::CleNumerotee>().swap(partie.cles);
     return liste;
 }
 
-std::vector<Reaction> Recherche::niveauVide(std::size_t taille) {
-    std::vector<Reaction> niveau;
+void Recherche::allongerNiveau(std::vector<Reaction>& niveau, std::size_t taille) {
+    if (taille <= niveau.size()) return;
     niveau.reserve(taille);
-    // The pages of the storage are first touched on several threads, the
+    // The pages of the new storage are first touched on several threads, the
     // construction of the reactions, which cannot be shared out, then
     // finds them in memory.
     constexpr std::size_t PAGE = 4096;
-    unsigned char* const memoire = reinterpret_cast<unsigned char*>(niveau.data());
-    pourTranches(taille * sizeof(Reaction), std::size_t{1} << 22,
+    unsigned char* const memoire = reinterpret_cast<unsigned char*>(niveau.data() + niveau.size());
+    pourTranches((taille - niveau.size()) * sizeof(Reaction), std::size_t{1} << 22,
                  [&](std::size_t debut, std::size_t fin) {
                      for (std::size_t k = debut; k < fin; k += PAGE) memoire[k] = 0;
                  });
     niveau.resize(taille);
-    return niveau;
 }
 
-void Recherche::remplirNiveau(const std::vector<const Prise*>& liste, std::vector<Reaction>& niveau,
-                              bool copier) {
-    pourTranches(liste.size(), 4096, [&](std::size_t debut, std::size_t fin) {
+void Recherche::remplirNiveaux(const std::vector<const Prise*> (&listes)[2], std::vector<Reaction> (&niveaux)[2]) {
+    // Both sides side by side, the threads taking the input side's ranges
+    // first.
+    pourTranches(listes[0].size() + listes[1].size(), 4096, [&](std::size_t debut, std::size_t fin) {
         for (std::size_t k = debut; k < fin; ++k) {
-            const Prise& prise = *liste[k];
+            const bool entree = k < listes[0].size();
+            const std::size_t place = entree ? k : k - listes[0].size();
+            const Prise& prise = *listes[entree ? 0 : 1][place];
             LigneLue& lue = *prise.ligne;
-            Reaction& reaction = niveau[k];
-            if (copier && lue.retenueSorties) {
-                reaction = *lue.reaction;
-            } else {
+            Reaction& reaction = niveaux[entree ? 0 : 1][place];
+            bool deplacer = true;
+            if (lue.retenueEntrees && lue.retenueSorties) {
+                unsigned char etat = LigneLue::LIBRE;
+                if (lue.partage.etat.compare_exchange_strong(etat, LigneLue::COPIE, std::memory_order_acq_rel,
+                                                             std::memory_order_acquire)) {
+                    reaction = *lue.reaction;
+                    lue.partage.etat.store(LigneLue::COPIEE, std::memory_order_release);
+                    deplacer = false;
+                } else if (etat != LigneLue::COPIEE) {
+                    reaction = *lue.reaction;
+                    deplacer = false;
+                }
+            }
+            if (deplacer) {
                 reaction = std::move(*lue.reaction);
+                // What the move left is freed while at hand.
+                lue.reaction.reset();
             }
             if (prise.listes != nullptr) {
                 reaction.inhibiteursA = prise.listes->memeOrigine;
@@ -1035,12 +1261,31 @@ void Recherche::preparerSuivi(const std::vector<Metabolite>& metabolites,
         }
     }
     if (!liensDUnNiveau_) return;
-    // The parts of the level share these lists, made before they start.
+    // The parts of the level share these lists, made before they start. A
+    // hub's set can hold hundreds of thousands of reactions: the large sets
+    // go first, each on its own, then the others by blocks.
+    constexpr std::size_t GRAND = 1024;
+    constexpr std::size_t BLOC = 1024;
+    std::vector<std::size_t> grands;
+    for (std::size_t k = 0; k < metabolites.size(); ++k) {
+        if (metabolites[k].reactions.size() >= GRAND) grands.push_back(k);
+    }
+    std::sort(grands.begin(), grands.end(), [&](std::size_t a, std::size_t b) {
+        return metabolites[a].reactions.size() > metabolites[b].reactions.size();
+    });
     suivi.instantanes.resize(metabolites.size());
-    pourTranches(metabolites.size(), 1024, [&](std::size_t debut, std::size_t fin) {
-        for (std::size_t k = debut; k < fin; ++k) {
-            suivi.instantanes[k] = std::make_shared<const std::vector<Reaction*>>(
-                metabolites[k].reactions.begin(), metabolites[k].reactions.end());
+    const auto faire = [&](std::size_t k) {
+        suivi.instantanes[k] = std::make_shared<const std::vector<Reaction*>>(metabolites[k].reactions.begin(),
+                                                                              metabolites[k].reactions.end());
+    };
+    pourTranches(grands.size() + (metabolites.size() + BLOC - 1) / BLOC, 1, [&](std::size_t tache, std::size_t) {
+        if (tache < grands.size()) {
+            faire(grands[tache]);
+            return;
+        }
+        const std::size_t debut = (tache - grands.size()) * BLOC;
+        for (std::size_t k = debut; k < std::min(debut + BLOC, metabolites.size()); ++k) {
+            if (metabolites[k].reactions.size() < GRAND) faire(k);
         }
     });
 }

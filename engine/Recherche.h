@@ -220,13 +220,12 @@ private:
     void retenirLigne(int i, LigneLue& lue, bool entree, PartieNiveau& partie);
     // The lines that the parts of one side took, in list order.
     static std::vector<const Prise*> listeEnOrdre(std::vector<PartieNiveau>& parties);
-    // A level of `taille` default reactions.
-    static std::vector<Reaction> niveauVide(std::size_t taille);
-    // Fills the level with the reactions of the lines in `liste`, moved out
-    // of their lines (copied when the output side took the line too and
-    // `copier`), with what their ways gave them.
-    static void remplirNiveau(const std::vector<const Prise*>& liste, std::vector<Reaction>& niveau,
-                              bool copier);
+    // Makes the level `taille` default reactions long (never shorter).
+    static void allongerNiveau(std::vector<Reaction>& niveau, std::size_t taille);
+    // Fills each side's level with the reactions of the lines in its list,
+    // moved out of their lines (a line that both sides took gives a copy to
+    // one of them), with what their ways gave them.
+    static void remplirNiveaux(const std::vector<const Prise*> (&listes)[2], std::vector<Reaction> (&niveaux)[2]);
 
     // A level is built in this many parts, by EC number, each by a thread of
     // its own: equal reactions, and reactions of one key, have one EC number,

@@ -579,6 +579,66 @@ TEST(RechercheBlocs, LargeBankReadInBlocksAsInOnePiece) {
     EXPECT_EQ(erreursBlocs, messages);
 }
 
+// A pass makes its levels while its parts take their lines, in room judged
+// from the first quarter of the bank; a side that takes far more lines in the
+// last blocks than the first ones let judge outgrows that room, and its level
+// is made again at the end. Either way the levels are those of the same lines
+// read in one piece, also when the levels, large enough to be filled on
+// several threads, share many reactions.
+TEST(RechercheBlocs, LevelsMadeDuringThePassAsInOnePiece) {
+    // A line that no test takes, about a block long.
+    const std::string remplissage = ligne(std::string(1 << 20, 'f'), "9.9", "Q", "R");
+    struct Cas {
+        const char* nom;
+        int parBloc;  // lines taken after each filler line
+        int finales;  // lines taken at the end
+    };
+    for (const Cas& c : {Cas{"spread", 800, 0}, Cas{"late", 2, 3000}}) {
+        SCOPED_TRACE(c.nom);
+        int numero = 0;
+        // Lines that both sides take, that the input side takes, that the
+        // output side takes.
+        const auto lignesPrises = [&](int nombre) {
+            std::string texte;
+            for (int k = 0; k < nombre; ++k, ++numero) {
+                const std::string n = std::to_string(numero);
+                const std::string ec = std::to_string(1 + numero % 3) + "." + std::to_string(numero % 11);
+                const std::string origine = "o" + std::to_string(numero % 13);
+                texte += ligne("l" + n, ec, numero % 3 == 1 ? "B" + n : "A-+-S" + n,
+                               numero % 3 == 2 ? "P" + n : "X-+-P" + n, origine);
+            }
+            return texte;
+        };
+        std::string lignes;
+        std::vector<std::size_t> finsDeBloc;
+        for (int bloc = 0; bloc < 10; ++bloc) {
+            lignes += lignesPrises(c.parBloc);
+            finsDeBloc.push_back(lignes.size());
+        }
+        lignes += lignesPrises(c.finales);
+        const auto chercher = [&](bool enBlocs) {
+            Requete q;
+            q.profondeur = 2;
+            q.entrees = {"A"};
+            q.sorties = {"X"};
+            std::size_t debut = 0;
+            for (const std::size_t fin : finsDeBloc) {
+                q.fluxReactions.ecrire(std::string_view(lignes).substr(debut, fin - debut));
+                if (enBlocs) q.fluxReactions.ecrire(remplissage);
+                debut = fin;
+            }
+            q.fluxReactions.ecrire(std::string_view(lignes).substr(debut));
+            Recherche r(q);
+            return std::vector<std::vector<std::string>>{labels(r.reactionsEntrees.at(0)),
+                                                         labels(r.reactionsSorties.at(0))};
+        };
+        const std::vector<std::vector<std::string>> unBloc = chercher(false);
+        EXPECT_EQ(unBloc[0].size(), static_cast<std::size_t>(numero - (numero + 1) / 3));
+        EXPECT_EQ(unBloc[1].size(), static_cast<std::size_t>(numero - numero / 3));
+        EXPECT_EQ(chercher(true), unBloc);
+    }
+}
+
 // The pieces of a bank that a pass reads on several threads hold its lines
 // from the read position, each whole, as lireLigne reads them.
 TEST(RechercheBlocs, PiecesOfTheRestOfTheBank) {

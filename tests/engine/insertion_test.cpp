@@ -15,6 +15,7 @@
 #include "NiveauReactions.h"
 #include "Reaction.h"
 #include "ReseauReactions.h"
+#include "TableNoms.h"
 #include "renacle.h"
 #include "support.h"
 
@@ -99,6 +100,37 @@ TEST(InsertionNiveau, KeysAscendingNewestFirstWithinAKey) {
                                         std::string("2.9/X\0/nul", 10), "2.9/ab/ab",
                                         "\xC3\xA9.1/X/haut"}));
     EXPECT_EQ(niveau.taille(), 0u);
+}
+
+// Keys whose EC numbers and origines were numbered as the reactions came in
+// are put in the order of the same keys given by their texts, with the same
+// runs of EC numbers.
+TEST(InsertionNiveau, NumberedKeysInTheOrderOfTheirTexts) {
+    struct Texte {
+        std::string ec, origine;
+        std::size_t substrats, produits;
+    };
+    const std::vector<Texte> textes = {
+        {"2.9", "X", 1, 1}, {"2.10", "X", 1, 1}, {"2.9", "Ab", 1, 1}, {"2.9", "ab", 1, 1},
+        {"2.9", "X", 2, 1}, {"2.9", "X", 1, 2},  {"2.9", "X", 1, 1},  {"2.1", "X", 1, 1},
+        {"\xC3\xA9.1", "X", 1, 1}, {"2.9", std::string("X\0", 2), 1, 1}, {"2.10", "Ab", 1, 1},
+    };
+    std::vector<IndexReactions::Cle> cles;
+    std::vector<IndexReactions::CleNumerotee> numerotees;
+    TableNoms ecs, origines;
+    for (const Texte& t : textes) {
+        cles.push_back(IndexReactions::Cle{t.ec, t.origine, TableNoms::hacher(t.ec), TableNoms::hacher(t.origine),
+                                           t.substrats, t.produits});
+        numerotees.push_back(IndexReactions::CleNumerotee{static_cast<std::uint32_t>(ecs.ajouter(t.ec)),
+                                                          static_cast<std::uint32_t>(origines.ajouter(t.origine)),
+                                                          t.substrats, t.produits});
+    }
+    std::vector<std::size_t> debuts, debutsNumerotes;
+    const std::vector<std::size_t> ordre = IndexReactions::rangsEnOrdre(cles, &debuts);
+    EXPECT_EQ(ordre, (std::vector<std::size_t>{7, 10, 1, 2, 6, 0, 5, 4, 9, 3, 8}));
+    EXPECT_EQ(debuts, (std::vector<std::size_t>{0, 1, 3, 10}));
+    EXPECT_EQ(IndexReactions::rangsEnOrdre(numerotees, ecs.rangs(), origines.rangs(), &debutsNumerotes), ordre);
+    EXPECT_EQ(debutsNumerotes, debuts);
 }
 
 TEST(InsertionNiveau, CopiesKeepTheirAmontAndInhibitors) {
