@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <system_error>
 #include <atomic>
 #include <charconv>
 #include <cstring>
 #include <cerrno>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -23,6 +25,8 @@
 #ifdef _WIN32
 #include <direct.h>
 #else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -1449,17 +1453,103 @@ private:
     std::unique_ptr<Fil> fil_;
 };
 
+// Starts the writing out to disk of what a regular file has received, on a
+// thread of the reserve, as the writing goes on. Linux starts writing out a
+// file that was truncated and written again when it is closed, and the close
+// returns once all of it is under way: for a document of hundreds of
+// megabytes, a long wait at the end of the writing. Started early, beside the
+// making of later text, it leaves little to the close. The file is opened
+// again for that; elsewhere than on Linux, or when it cannot be, nothing is
+// done. Only when the data reaches the disk changes: never what is written.
+class Ecoulement {
+public:
+    explicit Ecoulement(const std::string& fichier) {
+#ifdef __linux__
+        struct stat etat;
+        if (::stat(fichier.c_str(), &etat) != 0 || !S_ISREG(etat.st_mode)) return;
+        // Non-blocking: should the name have become a pipe meanwhile, the
+        // opening fails instead of waiting for a reader.
+        descripteur_ = ::open(fichier.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (descripteur_ < 0) return;
+        if (::fstat(descripteur_, &etat) != 0 || !S_ISREG(etat.st_mode)) {
+            ::close(descripteur_);
+            return;
+        }
+        try {
+            fil_ = std::make_unique<Fil>([this] { ecouler(); });
+        } catch (const std::system_error&) {
+            ::close(descripteur_);
+        }
+#else
+        (void)fichier;
+#endif
+    }
+    ~Ecoulement() {
+        if (!fil_) return;
+        {
+            std::lock_guard<std::mutex> garde(verrou_);
+            fini_ = true;
+        }
+        signal_.notify_one();
+        fil_->join();
+    }
+    Ecoulement(const Ecoulement&) = delete;
+    Ecoulement& operator=(const Ecoulement&) = delete;
+
+    // The file has received `octets` more bytes.
+    void ecrits(std::size_t octets) {
+        if (!fil_) return;
+        {
+            std::lock_guard<std::mutex> garde(verrou_);
+            recus_ += octets;
+        }
+        signal_.notify_one();
+    }
+
+private:
+    // Until the end of the writing, starts writing out each part received,
+    // then what is left; closing the descriptor is left to this thread too.
+    void ecouler() {
+#ifdef __linux__
+        std::size_t partis = 0;
+        bool fini = false;
+        while (!fini) {
+            std::size_t recus;
+            {
+                std::unique_lock<std::mutex> garde(verrou_);
+                signal_.wait(garde, [&] { return fini_ || recus_ > partis; });
+                recus = recus_;
+                fini = fini_;
+            }
+            if (recus > partis) {
+                ::sync_file_range(descripteur_, static_cast<off_t>(partis), static_cast<off_t>(recus - partis),
+                                  SYNC_FILE_RANGE_WRITE);
+                partis = recus;
+            }
+        }
+        ::close(descripteur_);
+#endif
+    }
+
+    int descripteur_ = -1;
+    std::mutex verrou_;
+    std::condition_variable signal_;
+    std::size_t recus_ = 0;
+    bool fini_ = false;
+    std::unique_ptr<Fil> fil_;
+};
+
 // The reaction list is made and written in blocks of this many reactions:
 // the document of a large network is never held whole.
 constexpr std::size_t REACTIONS_PAR_BLOC = 2048;
 
 // Writes to `sortie` the texts that remplir(texte, k) appends to an empty
 // text for the blocks k = 0 .. blocs - 1: the blocks are made side by side
-// by several threads and written in order. The texts written are emptied and
-// made again for later blocks: their memory is reused instead of new pages
-// being touched.
+// by several threads and written in order, and `ecoulement` told of each.
+// The texts written are emptied and made again for later blocks: their
+// memory is reused instead of new pages being touched.
 template <class Remplir>
-void ecrireEnBlocs(std::ofstream& sortie, std::size_t blocs, Remplir remplir) {
+void ecrireEnBlocs(std::ofstream& sortie, Ecoulement& ecoulement, std::size_t blocs, Remplir remplir) {
     std::vector<Tampon> textes(blocs);
     std::mutex verrouLibres;
     std::vector<Tampon> libres;
@@ -1477,6 +1567,7 @@ void ecrireEnBlocs(std::ofstream& sortie, std::size_t blocs, Remplir remplir) {
         },
         [&](std::size_t k) {
             sortie.write(textes[k].data(), static_cast<std::streamsize>(textes[k].size()));
+            ecoulement.ecrits(textes[k].size());
             textes[k].vider();
             std::lock_guard<std::mutex> garde(verrouLibres);
             libres.push_back(std::move(textes[k]));
@@ -1535,9 +1626,14 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
     }
     const std::size_t blocs = (positions.size() + REACTIONS_PAR_BLOC - 1) / REACTIONS_PAR_BLOC;
     const auto ecrireDocument = [&] {
-        return ecrireFichier(ouverture.attendre(), fichier, [&](std::ofstream& sortie) {
-            sortie << entete << compartiments << especes << "<listOfReactions>\n";
-            ecrireEnBlocs(sortie, blocs, [&](Tampon& texte, std::size_t k) {
+        std::ofstream& ouvert = ouverture.attendre();
+        std::optional<Ecoulement> ecoulement;
+        if (ouvert.is_open()) ecoulement.emplace(fichier);
+        return ecrireFichier(ouvert, fichier, [&](std::ofstream& sortie) {
+            const std::string_view ouvrante = "<listOfReactions>\n";
+            sortie << entete << compartiments << especes << ouvrante;
+            ecoulement->ecrits(entete.size() + compartiments.size() + especes.size() + ouvrante.size());
+            ecrireEnBlocs(sortie, *ecoulement, blocs, [&](Tampon& texte, std::size_t k) {
                 const std::size_t debut = k * REACTIONS_PAR_BLOC;
                 const std::size_t fin = std::min(positions.size(), debut + REACTIONS_PAR_BLOC);
                 for (std::size_t j = debut; j < fin; ++j) {
@@ -1632,7 +1728,8 @@ bool ecritureReseau_mto(std::vector<Reaction*> reseau, std::string fichier) {
         return longueur;
     };
     const std::size_t blocs = (reseau.size() + LIGNES_PAR_BLOC - 1) / LIGNES_PAR_BLOC;
-    ecrireEnBlocs(sortie, blocs, [&](Tampon& texte, std::size_t k) {
+    Ecoulement ecoulement(fichier);
+    ecrireEnBlocs(sortie, ecoulement, blocs, [&](Tampon& texte, std::size_t k) {
         const std::size_t fin = std::min(reseau.size(), (k + 1) * LIGNES_PAR_BLOC);
         for (std::size_t i = k * LIGNES_PAR_BLOC; i < fin; ++i) {
             const Reaction& reaction = *reseau[i];
