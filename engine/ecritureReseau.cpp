@@ -229,13 +229,17 @@ struct EspecesDesListes {
     // Left uninitialised here: the registration fills it, its pages touched
     // first by the threads that do.
     std::unique_ptr<std::uint32_t[]> especes;
-    std::vector<std::vector<std::uint32_t>> triees;  // empty when the sort moved nothing
+    // Per distinct list, whether the absorption's sort moved its names; the
+    // species of those lists in sorted order, at the places of `especes`
+    // (the rest left uninitialised).
+    std::vector<char> deplacees;
+    std::unique_ptr<std::uint32_t[]> triees;
 
     std::size_t taille(std::size_t k) const { return debuts[k + 1] - debuts[k]; }
     // Whether the list of slot s first appears there.
     bool premiere(std::size_t s) const { return slots[numero[s]] == s; }
     const std::uint32_t* debut(std::size_t k, bool triee) const {
-        return triee && !triees[k].empty() ? triees[k].data() : especes.get() + debuts[k];
+        return (triee && deplacees[k] ? triees.get() : especes.get()) + debuts[k];
     }
 };
 
@@ -258,12 +262,12 @@ struct Absorption {
     std::vector<std::vector<std::size_t>> absorbees;  // per class, the absorbed positions
     // Filled by absorptionEnParallele only: per position, whether its lists
     // were compared (and thus sorted); the species of the lists; per class,
-    // its first position; per distinct list held by a compared position, the
-    // places of its names in sorted order (empty when the list is in order).
+    // its first position; for each distinct list that the sort moved, the
+    // places of its names in sorted order, at the places of its species.
     std::vector<char> comparee;
     EspecesDesListes inhibiteurs;
     std::vector<std::size_t> premieres;
-    std::vector<std::vector<std::uint32_t>> ordres;
+    std::unique_ptr<std::uint32_t[]> ordres;
 };
 
 Absorption calculerAbsorption(const std::vector<Reaction*>& reseau) {
@@ -401,7 +405,7 @@ EspecesDesListes numeroterListes(const std::vector<Reaction*>& reseau) {
         }
     }
     listes.especes.reset(new std::uint32_t[listes.debuts.back()]);
-    listes.triees.resize(listes.slots.size());
+    listes.deplacees.assign(listes.slots.size(), 0);
     return listes;
 }
 
@@ -1056,38 +1060,34 @@ std::uint64_t hacherEspeces(const std::uint32_t* especes, std::size_t nombre) {
 // The order that trierParNomStable gives a list of `nombre` names, from the
 // rank of each name in byte order: a stable sort by rank is the stable sort
 // by name, without comparing strings. `especes` holds the species of the
-// list's names; `triees` receives them in the sorted order and `ordre` the
-// places of the sorted names in the list; both stay empty when the list is
-// already in order. `cles` is room for the work, kept from one list to the
-// next.
-void trierParRang(std::size_t nombre, const std::uint32_t* especes, const std::vector<std::uint32_t>& rangs,
-                  std::vector<std::uint32_t>& triees, std::vector<std::uint32_t>& ordre,
-                  std::vector<std::uint64_t>& cles) {
+// list's names. False when the list is already in order; otherwise
+// `triees` receives them in the sorted order and `ordre` the places of the
+// sorted names in the list, `nombre` each. `cles` is room for the work, kept
+// from one list to the next.
+bool trierParRang(std::size_t nombre, const std::uint32_t* especes, const std::vector<std::uint32_t>& rangs,
+                  std::uint32_t* triees, std::uint32_t* ordre, std::vector<std::uint64_t>& cles) {
     std::size_t k = 1;
     while (k < nombre && rangs[especes[k - 1]] <= rangs[especes[k]]) ++k;
-    if (k >= nombre) return;
+    if (k >= nombre) return false;
     // The rank, then the position: equal ranks stay in list order.
     cles.resize(nombre);
     for (std::size_t j = 0; j < nombre; ++j) cles[j] = (std::uint64_t{rangs[especes[j]]} << 32) | j;
     std::sort(cles.begin(), cles.end());
-    triees.resize(nombre);
-    ordre.resize(nombre);
     for (std::size_t j = 0; j < nombre; ++j) {
         const auto place = static_cast<std::uint32_t>(cles[j] & 0xFFFFFFFFu);
         ordre[j] = place;
         triees[j] = especes[place];
     }
+    return true;
 }
 
 // The list with its records in the given order. The sorted list refers to
 // the same records; the source list, held by the sorted one, keeps them
 // alive.
-ListeInhibiteurs listeDansOrdre(const ListeInhibiteurs& liste, const std::vector<std::uint32_t>& ordre) {
-    const ListeInhibiteurs::Proprietaire source = std::make_shared<const ListeInhibiteurs>(liste);
-    ListeInhibiteurs triee;
-    triee.reserve(ordre.size());
-    for (const std::uint32_t place : ordre) triee.ajouter(&liste[place], source);
-    return triee;
+ListeInhibiteurs listeDansOrdre(const ListeInhibiteurs& liste, const std::uint32_t* ordre) {
+    std::vector<const Inhibiteur*> elements(liste.size());
+    for (std::size_t k = 0; k < elements.size(); ++k) elements[k] = &liste[ordre[k]];
+    return ListeInhibiteurs::enregistres(std::move(elements), std::make_shared<const ListeInhibiteurs>(liste));
 }
 
 // calculerAbsorption with the work spread over several threads; the
@@ -1132,14 +1132,18 @@ Absorption absorptionEnParallele(const std::vector<Reaction*>& reseau,
         aTrier[listes.numero[2 * i]] = 1;
         aTrier[listes.numero[2 * i + 1]] = 1;
     }
-    std::vector<std::vector<std::uint32_t>> ordres(nombre);
+    // Left uninitialised: only the places of the lists that the sort moves
+    // are written, and read.
+    listes.triees.reset(new std::uint32_t[listes.debuts.back()]);
+    resultat.ordres.reset(new std::uint32_t[listes.debuts.back()]);
     std::vector<std::uint64_t> hachages(nombre, 0);
     pourTranches(nombre, 64, [&](std::size_t debut, std::size_t fin) {
         std::vector<std::uint64_t> cles;
         for (std::size_t k = debut; k < fin; ++k) {
             if (!aTrier[k]) continue;
-            trierParRang(listes.taille(k), &listes.especes[listes.debuts[k]], rangs, listes.triees[k],
-                         ordres[k], cles);
+            const std::size_t place = listes.debuts[k];
+            listes.deplacees[k] = trierParRang(listes.taille(k), &listes.especes[place], rangs,
+                                               &listes.triees[place], &resultat.ordres[place], cles);
             hachages[k] = hacherEspeces(listes.debut(k, true), listes.taille(k));
         }
     });
@@ -1176,7 +1180,6 @@ Absorption absorptionEnParallele(const std::vector<Reaction*>& reseau,
             resultat.absorbees[resultat.classe[i]].push_back(i);
         }
     }
-    resultat.ordres = std::move(ordres);
     return resultat;
 }
 
@@ -1189,17 +1192,17 @@ Absorption absorptionEnParallele(const std::vector<Reaction*>& reseau,
 // made from the species of the lists, may be written meanwhile.
 void garderListesTriees(const std::vector<Reaction*>& reseau, const Absorption& absorption) {
     const EspecesDesListes& listes = absorption.inhibiteurs;
-    std::vector<ListeInhibiteurs> triees(absorption.ordres.size());
+    std::vector<ListeInhibiteurs> triees(listes.slots.size());
     pourTranches(triees.size(), 256, [&](std::size_t debut, std::size_t fin) {
         for (std::size_t k = debut; k < fin; ++k) {
-            if (absorption.ordres[k].empty()) continue;
-            triees[k] = listeDansOrdre(listeDe(reseau, listes.slots[k]), absorption.ordres[k]);
+            if (!listes.deplacees[k]) continue;
+            triees[k] = listeDansOrdre(listeDe(reseau, listes.slots[k]), &absorption.ordres[listes.debuts[k]]);
         }
     });
     pourTranches(absorption.premieres.size(), 1024, [&](std::size_t debut, std::size_t fin) {
         const auto garder = [&](ListeInhibiteurs& liste, std::size_t s) {
             const std::size_t k = listes.numero[s];
-            if (!absorption.ordres[k].empty()) liste = triees[k];
+            if (listes.deplacees[k]) liste = triees[k];
         };
         const auto garderTriees = [&](std::size_t i) {
             if (!absorption.comparee[i]) return;
