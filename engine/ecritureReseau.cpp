@@ -9,7 +9,6 @@
 #include <charconv>
 #include <cstring>
 #include <cerrno>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -25,12 +24,11 @@
 #ifdef _WIN32
 #include <direct.h>
 #else
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 #include "ArretExecution.h"
+#include "ecritureBlocs.h"
 #include "fonctions.h"
 #include "parallele.h"
 
@@ -1216,35 +1214,6 @@ void garderListesTriees(const std::vector<Reaction*>& reseau, const Absorption& 
     });
 }
 
-// A text that grows without filling the room it makes.
-class Tampon {
-public:
-    // Room for n more characters after the text.
-    char* place(std::size_t n) {
-        if (taille_ + n > capacite_) agrandir(taille_ + n);
-        return donnees_.get() + taille_;
-    }
-    // The text ends at `fin`, in the room that place() made.
-    void finir(const char* fin) { taille_ = static_cast<std::size_t>(fin - donnees_.get()); }
-    const char* data() const { return donnees_.get(); }
-    std::size_t size() const { return taille_; }
-    // Empties the text, keeping its room.
-    void vider() { taille_ = 0; }
-
-private:
-    void agrandir(std::size_t besoin) {
-        const std::size_t capacite = std::max({besoin, 2 * capacite_, std::size_t{1} << 16});
-        std::unique_ptr<char[]> donnees(new char[capacite]);
-        if (taille_ > 0) std::memcpy(donnees.get(), donnees_.get(), taille_);
-        donnees_ = std::move(donnees);
-        capacite_ = capacite;
-    }
-
-    std::unique_ptr<char[]> donnees_;
-    std::size_t taille_ = 0;
-    std::size_t capacite_ = 0;
-};
-
 // The reaction elements of ecrireReaction, made by the threads that write
 // blocks of reactions side by side: the species of the positions' names are
 // those of EspecesDesPositions, the species of an inhibitor is found by the
@@ -1420,7 +1389,8 @@ bool ecrireFichier(const std::string& fichier, Ecrire&& ecrire) {
 
 // Creates or truncates a file on a thread of the reserve while the caller
 // goes on: truncating a large file takes a while. The stream is had once the
-// opening is done; it is closed when the opening failed.
+// opening is done; it is closed when the opening failed. Whether the file
+// held something before is known then too.
 class Ouverture {
 public:
     explicit Ouverture(const std::string& fichier) : fichier_(fichier) {
@@ -1441,10 +1411,13 @@ public:
         }
         return sortie_;
     }
+    // contenuARemplacer before the opening; known once attendre() returned.
+    bool remplace() const { return remplace_; }
 
 private:
     void ouvrir() {
         try {
+            remplace_ = contenuARemplacer(fichier_);
             sortie_.open(fichier_, std::ios::out | std::ios::trunc);
         } catch (...) {
             // Left closed: the writing reports the file.
@@ -1453,129 +1426,13 @@ private:
 
     const std::string fichier_;
     std::ofstream sortie_;
-    std::unique_ptr<Fil> fil_;
-};
-
-// Starts the writing out to disk of what a regular file has received, on a
-// thread of the reserve, as the writing goes on. Linux starts writing out a
-// file that was truncated and written again when it is closed, and the close
-// returns once all of it is under way: for a document of hundreds of
-// megabytes, a long wait at the end of the writing. Started early, beside the
-// making of later text, it leaves little to the close. The file is opened
-// again for that; elsewhere than on Linux, or when it cannot be, nothing is
-// done. Only when the data reaches the disk changes: never what is written.
-class Ecoulement {
-public:
-    explicit Ecoulement(const std::string& fichier) {
-#ifdef __linux__
-        struct stat etat;
-        if (::stat(fichier.c_str(), &etat) != 0 || !S_ISREG(etat.st_mode)) return;
-        // Non-blocking: should the name have become a pipe meanwhile, the
-        // opening fails instead of waiting for a reader.
-        descripteur_ = ::open(fichier.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (descripteur_ < 0) return;
-        if (::fstat(descripteur_, &etat) != 0 || !S_ISREG(etat.st_mode)) {
-            ::close(descripteur_);
-            return;
-        }
-        try {
-            fil_ = std::make_unique<Fil>([this] { ecouler(); });
-        } catch (const std::system_error&) {
-            ::close(descripteur_);
-        }
-#else
-        (void)fichier;
-#endif
-    }
-    ~Ecoulement() {
-        if (!fil_) return;
-        {
-            std::lock_guard<std::mutex> garde(verrou_);
-            fini_ = true;
-        }
-        signal_.notify_one();
-        fil_->join();
-    }
-    Ecoulement(const Ecoulement&) = delete;
-    Ecoulement& operator=(const Ecoulement&) = delete;
-
-    // The file has received `octets` more bytes.
-    void ecrits(std::size_t octets) {
-        if (!fil_) return;
-        {
-            std::lock_guard<std::mutex> garde(verrou_);
-            recus_ += octets;
-        }
-        signal_.notify_one();
-    }
-
-private:
-    // Until the end of the writing, starts writing out each part received,
-    // then what is left; closing the descriptor is left to this thread too.
-    void ecouler() {
-#ifdef __linux__
-        std::size_t partis = 0;
-        bool fini = false;
-        while (!fini) {
-            std::size_t recus;
-            {
-                std::unique_lock<std::mutex> garde(verrou_);
-                signal_.wait(garde, [&] { return fini_ || recus_ > partis; });
-                recus = recus_;
-                fini = fini_;
-            }
-            if (recus > partis) {
-                ::sync_file_range(descripteur_, static_cast<off_t>(partis), static_cast<off_t>(recus - partis),
-                                  SYNC_FILE_RANGE_WRITE);
-                partis = recus;
-            }
-        }
-        ::close(descripteur_);
-#endif
-    }
-
-    int descripteur_ = -1;
-    std::mutex verrou_;
-    std::condition_variable signal_;
-    std::size_t recus_ = 0;
-    bool fini_ = false;
+    bool remplace_ = false;
     std::unique_ptr<Fil> fil_;
 };
 
 // The reaction list is made and written in blocks of this many reactions:
 // the document of a large network is never held whole.
 constexpr std::size_t REACTIONS_PAR_BLOC = 2048;
-
-// Writes to `sortie` the texts that remplir(texte, k) appends to an empty
-// text for the blocks k = 0 .. blocs - 1: the blocks are made side by side
-// by several threads and written in order, and `ecoulement` told of each.
-// The texts written are emptied and made again for later blocks: their
-// memory is reused instead of new pages being touched.
-template <class Remplir>
-void ecrireEnBlocs(std::ofstream& sortie, Ecoulement& ecoulement, std::size_t blocs, Remplir remplir) {
-    std::vector<Tampon> textes(blocs);
-    std::mutex verrouLibres;
-    std::vector<Tampon> libres;
-    traiterEnOrdre(
-        blocs,
-        [&](std::size_t k) {
-            {
-                std::lock_guard<std::mutex> garde(verrouLibres);
-                if (!libres.empty()) {
-                    textes[k] = std::move(libres.back());
-                    libres.pop_back();
-                }
-            }
-            remplir(textes[k], k);
-        },
-        [&](std::size_t k) {
-            sortie.write(textes[k].data(), static_cast<std::streamsize>(textes[k].size()));
-            ecoulement.ecrits(textes[k].size());
-            textes[k].vider();
-            std::lock_guard<std::mutex> garde(verrouLibres);
-            libres.push_back(std::move(textes[k]));
-        });
-}
 
 // The Metatool lines are made and written in blocks of this many reactions.
 constexpr std::size_t LIGNES_PAR_BLOC = 8192;
@@ -1631,7 +1488,7 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
     const auto ecrireDocument = [&] {
         std::ofstream& ouvert = ouverture.attendre();
         std::optional<Ecoulement> ecoulement;
-        if (ouvert.is_open()) ecoulement.emplace(fichier);
+        if (ouvert.is_open()) ecoulement.emplace(fichier, ouverture.remplace());
         return ecrireFichier(ouvert, fichier, [&](std::ofstream& sortie) {
             const std::string_view ouvrante = "<listOfReactions>\n";
             sortie << entete << compartiments << especes << ouvrante;
@@ -1709,6 +1566,7 @@ bool ecritureReseau_xml(std::string fichier, const std::string& entete,
 }
 
 bool ecritureReseau_mto(std::vector<Reaction*> reseau, std::string fichier) {
+    const bool remplace = contenuARemplacer(fichier);
     std::ofstream sortie(fichier, std::ios::out | std::ios::trunc);
     if (!sortie.is_open()) throw ArretExecution("Impossible d'ouvrir " + fichier + "\n");
 
@@ -1731,7 +1589,7 @@ bool ecritureReseau_mto(std::vector<Reaction*> reseau, std::string fichier) {
         return longueur;
     };
     const std::size_t blocs = (reseau.size() + LIGNES_PAR_BLOC - 1) / LIGNES_PAR_BLOC;
-    Ecoulement ecoulement(fichier);
+    Ecoulement ecoulement(fichier, remplace);
     ecrireEnBlocs(sortie, ecoulement, blocs, [&](Tampon& texte, std::size_t k) {
         const std::size_t fin = std::min(reseau.size(), (k + 1) * LIGNES_PAR_BLOC);
         for (std::size_t i = k * LIGNES_PAR_BLOC; i < fin; ++i) {
