@@ -57,6 +57,35 @@ char* ajouterValeurs(char* p, const std::vector<float>& valeurs, char separateur
     return p;
 }
 
+// Asks the processor to bring the memory at `p` into its caches ahead of use.
+inline void precharger(const void* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
+// Brings ahead what a line is made of, in two steps: the reaction, and some
+// lines later the texts and values it points to. The reactions lie far
+// apart in memory, and so do their parts.
+void prechargerReaction(const Reaction& reaction) {
+    precharger(&reaction.numeroEC);
+    precharger(&reaction.substrats);
+    precharger(&reaction.km);
+    precharger(&reaction.pH);
+}
+void prechargerParties(const Reaction& reaction) {
+    precharger(reaction.numeroEC.data());
+    precharger(reaction.nomEnzyme.data());
+    precharger(reaction.origine.data());
+    precharger(reaction.substrats.data());
+    precharger(reaction.produits.data());
+    precharger(reaction.km.data());
+    precharger(reaction.kcat.data());
+    precharger(reaction.pH.data());
+}
+
 // One reaction line, made in room made first for its longest text.
 void ajouterLigne(Tampon& texte, const Reaction& reaction) {
     char* p = texte.place(reaction.numeroEC.size() + reaction.nomEnzyme.size() + reaction.origine.size() +
@@ -101,7 +130,11 @@ bool ecritureListeReactionSansMessage(const std::vector<Reaction*>& reseau, cons
         const std::size_t blocs = (reseau.size() + REACTIONS_PAR_BLOC - 1) / REACTIONS_PAR_BLOC;
         ecrireEnBlocs(sortie, ecoulement, blocs, [&](Tampon& texte, std::size_t k) {
             const std::size_t fin = std::min(reseau.size(), (k + 1) * REACTIONS_PAR_BLOC);
-            for (std::size_t i = k * REACTIONS_PAR_BLOC; i < fin; ++i) ajouterLigne(texte, *reseau[i]);
+            for (std::size_t i = k * REACTIONS_PAR_BLOC; i < fin; ++i) {
+                if (i + 8 < fin) prechargerReaction(*reseau[i + 8]);
+                if (i + 4 < fin) prechargerParties(*reseau[i + 4]);
+                ajouterLigne(texte, *reseau[i]);
+            }
         });
         sortie.flush();
         sortie.close();
