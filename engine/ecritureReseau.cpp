@@ -1088,28 +1088,35 @@ ListeInhibiteurs listeDansOrdre(const ListeInhibiteurs& liste, const std::uint32
     return ListeInhibiteurs::enregistres(std::move(elements), std::make_shared<const ListeInhibiteurs>(liste));
 }
 
+// For each position, the first position of its cell: same substrate and
+// product species, each side as a multiset, and lists of the same lengths.
+std::vector<std::size_t> cellulesDesPositions(const EspecesDesPositions& positions,
+                                              const EspecesDesListes& listes) {
+    const auto taille = [&](std::size_t s) { return listes.taille(listes.numero[s]); };
+    return premiersEquivalents(
+        positions.substrats.size(), [&](std::size_t i) { return hacherCellule(positions, listes, i); },
+        [&](std::size_t j, std::size_t i) {
+            return taille(2 * j) == taille(2 * i) && taille(2 * j + 1) == taille(2 * i + 1) &&
+                   memesMetabolites(positions, j, i);
+        });
+}
+
 // calculerAbsorption with the work spread over several threads; the
 // species of the lists are those that enregistrerEspecesEnBlocs gives. The
 // same classes come out and the same lists are sorted: the positions are
 // grouped into cells of the same metabolites and list lengths; the
 // positions of cells of two or more are compared, so that each list that one
 // of them holds is sorted, once; the classes are the compared positions of a
-// cell with the same sorted names. The names are compared by their species, from `positions` and
+// cell with the same sorted names. The cells are those of
+// cellulesDesPositions; the names are compared by their species, from
 // `especesListes`, and sorted by the rank of the species in byte order of
 // the names (`rangs`). The species of the lists come out with the
 // absorption, for the writing of the reactions.
 Absorption absorptionEnParallele(const std::vector<Reaction*>& reseau,
-                                 const EspecesDesPositions& positions,
                                  EspecesDesListes especesListes,
-                                 const std::vector<std::uint32_t>& rangs) {
+                                 const std::vector<std::uint32_t>& rangs,
+                                 const std::vector<std::size_t>& cellule) {
     const std::size_t n = reseau.size();
-    const auto taille = [&](std::size_t s) { return especesListes.taille(especesListes.numero[s]); };
-    const std::vector<std::size_t> cellule = premiersEquivalents(
-        n, [&](std::size_t i) { return hacherCellule(positions, especesListes, i); },
-        [&](std::size_t j, std::size_t i) {
-            return taille(2 * j) == taille(2 * i) && taille(2 * j + 1) == taille(2 * i + 1) &&
-                   memesMetabolites(positions, j, i);
-        });
     Absorption resultat;
     std::vector<std::size_t> effectifs(n, 0);
     for (std::size_t i = 0; i < n; ++i) ++effectifs[cellule[i]];
@@ -1455,10 +1462,20 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
     const EspecesDesPositions especesPositions =
         enregistrerEspecesEnBlocs(reseau, especeToId, especesListes);
     // The rank of each species in byte order of the names, by which the
-    // absorption sorts; the species list is made while the absorption goes on.
-    const std::vector<std::size_t> ordre = especeToId.ordre();
-    std::vector<std::uint32_t> rangs(ordre.size());
-    for (std::size_t r = 0; r < ordre.size(); ++r) rangs[ordre[r]] = static_cast<std::uint32_t>(r);
+    // absorption sorts, found while the positions are grouped into cells;
+    // the species list is made while the rest of the absorption goes on.
+    std::vector<std::size_t> ordre;
+    std::vector<std::uint32_t> rangs;
+    std::vector<std::size_t> cellule;
+    pourChaque(2, true, [&](std::size_t t) {
+        if (t == 0) {
+            cellule = cellulesDesPositions(especesPositions, especesListes);
+        } else {
+            ordre = especeToId.ordre();
+            rangs.resize(ordre.size());
+            for (std::size_t r = 0; r < ordre.size(); ++r) rangs[ordre[r]] = static_cast<std::uint32_t>(r);
+        }
+    });
     // The text of each species' references, of which the reaction elements
     // are made, is prepared meanwhile too: the writer of the elements only
     // keeps a reference to the absorption until it writes.
@@ -1467,7 +1484,8 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
     std::unique_ptr<const RedacteurReactions> redacteur;
     pourChaque(2, true, [&](std::size_t t) {
         if (t == 0) {
-            absorption = absorptionEnParallele(reseau, especesPositions, std::move(especesListes), rangs);
+            absorption =
+                absorptionEnParallele(reseau, std::move(especesListes), rangs, cellule);
         } else {
             especes = texteEspeces(especeToId, ordre);
             redacteur = std::make_unique<const RedacteurReactions>(reseau, absorption, especeToId,
