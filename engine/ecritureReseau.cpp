@@ -1438,11 +1438,8 @@ private:
 };
 
 // The reaction list is made and written in blocks of this many reactions:
-// the document of a large network is never held whole. Small blocks (about a
-// megabyte of text on full-size banks) give the writing its first block
-// soon, and keep the texts in flight, whose pages are touched for the first
-// time by the first blocks, few.
-constexpr std::size_t REACTIONS_PAR_BLOC = 512;
+// the document of a large network is never held whole.
+constexpr std::size_t REACTIONS_PAR_BLOC = 2048;
 
 // The Metatool lines are made and written in blocks of this many reactions.
 constexpr std::size_t LIGNES_PAR_BLOC = 8192;
