@@ -14,6 +14,15 @@
 #include "ReserveFils.h"
 #include "parallele.h"
 
+// Asks the processor to bring the memory at `p` into its caches ahead of use.
+inline void precharger(const void* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
 // A text that grows without filling the room it makes.
 class Tampon {
 public:

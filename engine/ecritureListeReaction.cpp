@@ -57,15 +57,6 @@ char* ajouterValeurs(char* p, const std::vector<float>& valeurs, char separateur
     return p;
 }
 
-// Asks the processor to bring the memory at `p` into its caches ahead of use.
-inline void precharger(const void* p) {
-#if defined(__GNUC__)
-    __builtin_prefetch(p);
-#else
-    (void)p;
-#endif
-}
-
 // Brings ahead what a line is made of, in two steps: the reaction, and some
 // lines later the texts and values it points to. The reactions lie far
 // apart in memory, and so do their parts.

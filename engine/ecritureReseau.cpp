@@ -778,15 +778,6 @@ struct EspecesDesPositions {
     }
 };
 
-// Asks the processor to bring the memory at `p` into its caches ahead of use.
-inline void precharger(const void* p) {
-#if defined(__GNUC__)
-    __builtin_prefetch(p);
-#else
-    (void)p;
-#endif
-}
-
 // Brings ahead the parts of a reaction that the registration reads, in two
 // steps: the reaction itself, and some iterations later the names and lists
 // it points to. The reactions lie far apart in memory.
