@@ -1520,6 +1520,9 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
             ecrit = ecrireDocument();
         } else {
             garderListesTriees(reseau, absorption);
+            // Only the sorted lists needed the orders: their room goes while
+            // the document is still written.
+            absorption.ordres.reset();
         }
     });
     return ecrit;
