@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <system_error>
 #include <atomic>
@@ -27,6 +28,7 @@
 #endif
 
 #include "ArretExecution.h"
+#include "ecritureBlocs.h"
 #include "fonctions.h"
 #include "parallele.h"
 
@@ -225,13 +227,17 @@ struct EspecesDesListes {
     // Left uninitialised here: the registration fills it, its pages touched
     // first by the threads that do.
     std::unique_ptr<std::uint32_t[]> especes;
-    std::vector<std::vector<std::uint32_t>> triees;  // empty when the sort moved nothing
+    // Per distinct list, whether the absorption's sort moved its names; the
+    // species of those lists in sorted order, at the places of `especes`
+    // (the rest left uninitialised).
+    std::vector<char> deplacees;
+    std::unique_ptr<std::uint32_t[]> triees;
 
     std::size_t taille(std::size_t k) const { return debuts[k + 1] - debuts[k]; }
     // Whether the list of slot s first appears there.
     bool premiere(std::size_t s) const { return slots[numero[s]] == s; }
     const std::uint32_t* debut(std::size_t k, bool triee) const {
-        return triee && !triees[k].empty() ? triees[k].data() : especes.get() + debuts[k];
+        return (triee && deplacees[k] ? triees.get() : especes.get()) + debuts[k];
     }
 };
 
@@ -254,12 +260,12 @@ struct Absorption {
     std::vector<std::vector<std::size_t>> absorbees;  // per class, the absorbed positions
     // Filled by absorptionEnParallele only: per position, whether its lists
     // were compared (and thus sorted); the species of the lists; per class,
-    // its first position; per distinct list held by a compared position, the
-    // places of its names in sorted order (empty when the list is in order).
+    // its first position; for each distinct list that the sort moved, the
+    // places of its names in sorted order, at the places of its species.
     std::vector<char> comparee;
     EspecesDesListes inhibiteurs;
     std::vector<std::size_t> premieres;
-    std::vector<std::vector<std::uint32_t>> ordres;
+    std::unique_ptr<std::uint32_t[]> ordres;
 };
 
 Absorption calculerAbsorption(const std::vector<Reaction*>& reseau) {
@@ -397,7 +403,7 @@ EspecesDesListes numeroterListes(const std::vector<Reaction*>& reseau) {
         }
     }
     listes.especes.reset(new std::uint32_t[listes.debuts.back()]);
-    listes.triees.resize(listes.slots.size());
+    listes.deplacees.assign(listes.slots.size(), 0);
     return listes;
 }
 
@@ -772,15 +778,6 @@ struct EspecesDesPositions {
     }
 };
 
-// Asks the processor to bring the memory at `p` into its caches ahead of use.
-inline void precharger(const void* p) {
-#if defined(__GNUC__)
-    __builtin_prefetch(p);
-#else
-    (void)p;
-#endif
-}
-
 // Brings ahead the parts of a reaction that the registration reads, in two
 // steps: the reaction itself, and some iterations later the names and lists
 // it points to. The reactions lie far apart in memory.
@@ -1052,38 +1049,47 @@ std::uint64_t hacherEspeces(const std::uint32_t* especes, std::size_t nombre) {
 // The order that trierParNomStable gives a list of `nombre` names, from the
 // rank of each name in byte order: a stable sort by rank is the stable sort
 // by name, without comparing strings. `especes` holds the species of the
-// list's names; `triees` receives them in the sorted order and `ordre` the
-// places of the sorted names in the list; both stay empty when the list is
-// already in order. `cles` is room for the work, kept from one list to the
-// next.
-void trierParRang(std::size_t nombre, const std::uint32_t* especes, const std::vector<std::uint32_t>& rangs,
-                  std::vector<std::uint32_t>& triees, std::vector<std::uint32_t>& ordre,
-                  std::vector<std::uint64_t>& cles) {
+// list's names. False when the list is already in order; otherwise
+// `triees` receives them in the sorted order and `ordre` the places of the
+// sorted names in the list, `nombre` each. `cles` is room for the work, kept
+// from one list to the next.
+bool trierParRang(std::size_t nombre, const std::uint32_t* especes, const std::vector<std::uint32_t>& rangs,
+                  std::uint32_t* triees, std::uint32_t* ordre, std::vector<std::uint64_t>& cles) {
     std::size_t k = 1;
     while (k < nombre && rangs[especes[k - 1]] <= rangs[especes[k]]) ++k;
-    if (k >= nombre) return;
+    if (k >= nombre) return false;
     // The rank, then the position: equal ranks stay in list order.
     cles.resize(nombre);
     for (std::size_t j = 0; j < nombre; ++j) cles[j] = (std::uint64_t{rangs[especes[j]]} << 32) | j;
     std::sort(cles.begin(), cles.end());
-    triees.resize(nombre);
-    ordre.resize(nombre);
     for (std::size_t j = 0; j < nombre; ++j) {
         const auto place = static_cast<std::uint32_t>(cles[j] & 0xFFFFFFFFu);
         ordre[j] = place;
         triees[j] = especes[place];
     }
+    return true;
 }
 
 // The list with its records in the given order. The sorted list refers to
 // the same records; the source list, held by the sorted one, keeps them
 // alive.
-ListeInhibiteurs listeDansOrdre(const ListeInhibiteurs& liste, const std::vector<std::uint32_t>& ordre) {
-    const ListeInhibiteurs::Proprietaire source = std::make_shared<const ListeInhibiteurs>(liste);
-    ListeInhibiteurs triee;
-    triee.reserve(ordre.size());
-    for (const std::uint32_t place : ordre) triee.ajouter(&liste[place], source);
-    return triee;
+ListeInhibiteurs listeDansOrdre(const ListeInhibiteurs& liste, const std::uint32_t* ordre) {
+    std::vector<const Inhibiteur*> elements(liste.size());
+    for (std::size_t k = 0; k < elements.size(); ++k) elements[k] = &liste[ordre[k]];
+    return ListeInhibiteurs::enregistres(std::move(elements), std::make_shared<const ListeInhibiteurs>(liste));
+}
+
+// For each position, the first position of its cell: same substrate and
+// product species, each side as a multiset, and lists of the same lengths.
+std::vector<std::size_t> cellulesDesPositions(const EspecesDesPositions& positions,
+                                              const EspecesDesListes& listes) {
+    const auto taille = [&](std::size_t s) { return listes.taille(listes.numero[s]); };
+    return premiersEquivalents(
+        positions.substrats.size(), [&](std::size_t i) { return hacherCellule(positions, listes, i); },
+        [&](std::size_t j, std::size_t i) {
+            return taille(2 * j) == taille(2 * i) && taille(2 * j + 1) == taille(2 * i + 1) &&
+                   memesMetabolites(positions, j, i);
+        });
 }
 
 // calculerAbsorption with the work spread over several threads; the
@@ -1092,22 +1098,16 @@ ListeInhibiteurs listeDansOrdre(const ListeInhibiteurs& liste, const std::vector
 // grouped into cells of the same metabolites and list lengths; the
 // positions of cells of two or more are compared, so that each list that one
 // of them holds is sorted, once; the classes are the compared positions of a
-// cell with the same sorted names. The names are compared by their species, from `positions` and
+// cell with the same sorted names. The cells are those of
+// cellulesDesPositions; the names are compared by their species, from
 // `especesListes`, and sorted by the rank of the species in byte order of
 // the names (`rangs`). The species of the lists come out with the
 // absorption, for the writing of the reactions.
 Absorption absorptionEnParallele(const std::vector<Reaction*>& reseau,
-                                 const EspecesDesPositions& positions,
                                  EspecesDesListes especesListes,
-                                 const std::vector<std::uint32_t>& rangs) {
+                                 const std::vector<std::uint32_t>& rangs,
+                                 const std::vector<std::size_t>& cellule) {
     const std::size_t n = reseau.size();
-    const auto taille = [&](std::size_t s) { return especesListes.taille(especesListes.numero[s]); };
-    const std::vector<std::size_t> cellule = premiersEquivalents(
-        n, [&](std::size_t i) { return hacherCellule(positions, especesListes, i); },
-        [&](std::size_t j, std::size_t i) {
-            return taille(2 * j) == taille(2 * i) && taille(2 * j + 1) == taille(2 * i + 1) &&
-                   memesMetabolites(positions, j, i);
-        });
     Absorption resultat;
     std::vector<std::size_t> effectifs(n, 0);
     for (std::size_t i = 0; i < n; ++i) ++effectifs[cellule[i]];
@@ -1128,14 +1128,18 @@ Absorption absorptionEnParallele(const std::vector<Reaction*>& reseau,
         aTrier[listes.numero[2 * i]] = 1;
         aTrier[listes.numero[2 * i + 1]] = 1;
     }
-    std::vector<std::vector<std::uint32_t>> ordres(nombre);
+    // Left uninitialised: only the places of the lists that the sort moves
+    // are written, and read.
+    listes.triees.reset(new std::uint32_t[listes.debuts.back()]);
+    resultat.ordres.reset(new std::uint32_t[listes.debuts.back()]);
     std::vector<std::uint64_t> hachages(nombre, 0);
     pourTranches(nombre, 64, [&](std::size_t debut, std::size_t fin) {
         std::vector<std::uint64_t> cles;
         for (std::size_t k = debut; k < fin; ++k) {
             if (!aTrier[k]) continue;
-            trierParRang(listes.taille(k), &listes.especes[listes.debuts[k]], rangs, listes.triees[k],
-                         ordres[k], cles);
+            const std::size_t place = listes.debuts[k];
+            listes.deplacees[k] = trierParRang(listes.taille(k), &listes.especes[place], rangs,
+                                               &listes.triees[place], &resultat.ordres[place], cles);
             hachages[k] = hacherEspeces(listes.debut(k, true), listes.taille(k));
         }
     });
@@ -1172,7 +1176,6 @@ Absorption absorptionEnParallele(const std::vector<Reaction*>& reseau,
             resultat.absorbees[resultat.classe[i]].push_back(i);
         }
     }
-    resultat.ordres = std::move(ordres);
     return resultat;
 }
 
@@ -1185,17 +1188,17 @@ Absorption absorptionEnParallele(const std::vector<Reaction*>& reseau,
 // made from the species of the lists, may be written meanwhile.
 void garderListesTriees(const std::vector<Reaction*>& reseau, const Absorption& absorption) {
     const EspecesDesListes& listes = absorption.inhibiteurs;
-    std::vector<ListeInhibiteurs> triees(absorption.ordres.size());
+    std::vector<ListeInhibiteurs> triees(listes.slots.size());
     pourTranches(triees.size(), 256, [&](std::size_t debut, std::size_t fin) {
         for (std::size_t k = debut; k < fin; ++k) {
-            if (absorption.ordres[k].empty()) continue;
-            triees[k] = listeDansOrdre(listeDe(reseau, listes.slots[k]), absorption.ordres[k]);
+            if (!listes.deplacees[k]) continue;
+            triees[k] = listeDansOrdre(listeDe(reseau, listes.slots[k]), &absorption.ordres[listes.debuts[k]]);
         }
     });
     pourTranches(absorption.premieres.size(), 1024, [&](std::size_t debut, std::size_t fin) {
         const auto garder = [&](ListeInhibiteurs& liste, std::size_t s) {
             const std::size_t k = listes.numero[s];
-            if (!absorption.ordres[k].empty()) liste = triees[k];
+            if (listes.deplacees[k]) liste = triees[k];
         };
         const auto garderTriees = [&](std::size_t i) {
             if (!absorption.comparee[i]) return;
@@ -1208,35 +1211,6 @@ void garderListesTriees(const std::vector<Reaction*>& reseau, const Absorption& 
         }
     });
 }
-
-// A text that grows without filling the room it makes.
-class Tampon {
-public:
-    // Room for n more characters after the text.
-    char* place(std::size_t n) {
-        if (taille_ + n > capacite_) agrandir(taille_ + n);
-        return donnees_.get() + taille_;
-    }
-    // The text ends at `fin`, in the room that place() made.
-    void finir(const char* fin) { taille_ = static_cast<std::size_t>(fin - donnees_.get()); }
-    const char* data() const { return donnees_.get(); }
-    std::size_t size() const { return taille_; }
-    // Empties the text, keeping its room.
-    void vider() { taille_ = 0; }
-
-private:
-    void agrandir(std::size_t besoin) {
-        const std::size_t capacite = std::max({besoin, 2 * capacite_, std::size_t{1} << 16});
-        std::unique_ptr<char[]> donnees(new char[capacite]);
-        if (taille_ > 0) std::memcpy(donnees.get(), donnees_.get(), taille_);
-        donnees_ = std::move(donnees);
-        capacite_ = capacite;
-    }
-
-    std::unique_ptr<char[]> donnees_;
-    std::size_t taille_ = 0;
-    std::size_t capacite_ = 0;
-};
 
 // The reaction elements of ecrireReaction, made by the threads that write
 // blocks of reactions side by side: the species of the positions' names are
@@ -1413,7 +1387,8 @@ bool ecrireFichier(const std::string& fichier, Ecrire&& ecrire) {
 
 // Creates or truncates a file on a thread of the reserve while the caller
 // goes on: truncating a large file takes a while. The stream is had once the
-// opening is done; it is closed when the opening failed.
+// opening is done; it is closed when the opening failed. Whether the file
+// held something before is known then too.
 class Ouverture {
 public:
     explicit Ouverture(const std::string& fichier) : fichier_(fichier) {
@@ -1434,10 +1409,13 @@ public:
         }
         return sortie_;
     }
+    // contenuARemplacer before the opening; known once attendre() returned.
+    bool remplace() const { return remplace_; }
 
 private:
     void ouvrir() {
         try {
+            remplace_ = contenuARemplacer(fichier_);
             sortie_.open(fichier_, std::ios::out | std::ios::trunc);
         } catch (...) {
             // Left closed: the writing reports the file.
@@ -1446,42 +1424,13 @@ private:
 
     const std::string fichier_;
     std::ofstream sortie_;
+    bool remplace_ = false;
     std::unique_ptr<Fil> fil_;
 };
 
 // The reaction list is made and written in blocks of this many reactions:
 // the document of a large network is never held whole.
 constexpr std::size_t REACTIONS_PAR_BLOC = 2048;
-
-// Writes to `sortie` the texts that remplir(texte, k) appends to an empty
-// text for the blocks k = 0 .. blocs - 1: the blocks are made side by side
-// by several threads and written in order. The texts written are emptied and
-// made again for later blocks: their memory is reused instead of new pages
-// being touched.
-template <class Remplir>
-void ecrireEnBlocs(std::ofstream& sortie, std::size_t blocs, Remplir remplir) {
-    std::vector<Tampon> textes(blocs);
-    std::mutex verrouLibres;
-    std::vector<Tampon> libres;
-    traiterEnOrdre(
-        blocs,
-        [&](std::size_t k) {
-            {
-                std::lock_guard<std::mutex> garde(verrouLibres);
-                if (!libres.empty()) {
-                    textes[k] = std::move(libres.back());
-                    libres.pop_back();
-                }
-            }
-            remplir(textes[k], k);
-        },
-        [&](std::size_t k) {
-            sortie.write(textes[k].data(), static_cast<std::streamsize>(textes[k].size()));
-            textes[k].vider();
-            std::lock_guard<std::mutex> garde(verrouLibres);
-            libres.push_back(std::move(textes[k]));
-        });
-}
 
 // The Metatool lines are made and written in blocks of this many reactions.
 constexpr std::size_t LIGNES_PAR_BLOC = 8192;
@@ -1501,10 +1450,20 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
     const EspecesDesPositions especesPositions =
         enregistrerEspecesEnBlocs(reseau, especeToId, especesListes);
     // The rank of each species in byte order of the names, by which the
-    // absorption sorts; the species list is made while the absorption goes on.
-    const std::vector<std::size_t> ordre = especeToId.ordre();
-    std::vector<std::uint32_t> rangs(ordre.size());
-    for (std::size_t r = 0; r < ordre.size(); ++r) rangs[ordre[r]] = static_cast<std::uint32_t>(r);
+    // absorption sorts, found while the positions are grouped into cells;
+    // the species list is made while the rest of the absorption goes on.
+    std::vector<std::size_t> ordre;
+    std::vector<std::uint32_t> rangs;
+    std::vector<std::size_t> cellule;
+    pourChaque(2, true, [&](std::size_t t) {
+        if (t == 0) {
+            cellule = cellulesDesPositions(especesPositions, especesListes);
+        } else {
+            ordre = especeToId.ordre();
+            rangs.resize(ordre.size());
+            for (std::size_t r = 0; r < ordre.size(); ++r) rangs[ordre[r]] = static_cast<std::uint32_t>(r);
+        }
+    });
     // The text of each species' references, of which the reaction elements
     // are made, is prepared meanwhile too: the writer of the elements only
     // keeps a reference to the absorption until it writes.
@@ -1513,7 +1472,8 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
     std::unique_ptr<const RedacteurReactions> redacteur;
     pourChaque(2, true, [&](std::size_t t) {
         if (t == 0) {
-            absorption = absorptionEnParallele(reseau, especesPositions, std::move(especesListes), rangs);
+            absorption =
+                absorptionEnParallele(reseau, std::move(especesListes), rangs, cellule);
         } else {
             especes = texteEspeces(especeToId, ordre);
             redacteur = std::make_unique<const RedacteurReactions>(reseau, absorption, especeToId,
@@ -1535,9 +1495,14 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
     }
     const std::size_t blocs = (positions.size() + REACTIONS_PAR_BLOC - 1) / REACTIONS_PAR_BLOC;
     const auto ecrireDocument = [&] {
-        return ecrireFichier(ouverture.attendre(), fichier, [&](std::ofstream& sortie) {
-            sortie << entete << compartiments << especes << "<listOfReactions>\n";
-            ecrireEnBlocs(sortie, blocs, [&](Tampon& texte, std::size_t k) {
+        std::ofstream& ouvert = ouverture.attendre();
+        std::optional<Ecoulement> ecoulement;
+        if (ouvert.is_open()) ecoulement.emplace(fichier, ouverture.remplace());
+        return ecrireFichier(ouvert, fichier, [&](std::ofstream& sortie) {
+            const std::string_view ouvrante = "<listOfReactions>\n";
+            sortie << entete << compartiments << especes << ouvrante;
+            ecoulement->ecrits(entete.size() + compartiments.size() + especes.size() + ouvrante.size());
+            ecrireEnBlocs(sortie, *ecoulement, blocs, [&](Tampon& texte, std::size_t k) {
                 const std::size_t debut = k * REACTIONS_PAR_BLOC;
                 const std::size_t fin = std::min(positions.size(), debut + REACTIONS_PAR_BLOC);
                 for (std::size_t j = debut; j < fin; ++j) {
@@ -1555,6 +1520,9 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
             ecrit = ecrireDocument();
         } else {
             garderListesTriees(reseau, absorption);
+            // Only the sorted lists needed the orders: their room goes while
+            // the document is still written.
+            absorption.ordres.reset();
         }
     });
     return ecrit;
@@ -1610,6 +1578,7 @@ bool ecritureReseau_xml(std::string fichier, const std::string& entete,
 }
 
 bool ecritureReseau_mto(std::vector<Reaction*> reseau, std::string fichier) {
+    const bool remplace = contenuARemplacer(fichier);
     std::ofstream sortie(fichier, std::ios::out | std::ios::trunc);
     if (!sortie.is_open()) throw ArretExecution("Impossible d'ouvrir " + fichier + "\n");
 
@@ -1632,7 +1601,8 @@ bool ecritureReseau_mto(std::vector<Reaction*> reseau, std::string fichier) {
         return longueur;
     };
     const std::size_t blocs = (reseau.size() + LIGNES_PAR_BLOC - 1) / LIGNES_PAR_BLOC;
-    ecrireEnBlocs(sortie, blocs, [&](Tampon& texte, std::size_t k) {
+    Ecoulement ecoulement(fichier, remplace);
+    ecrireEnBlocs(sortie, ecoulement, blocs, [&](Tampon& texte, std::size_t k) {
         const std::size_t fin = std::min(reseau.size(), (k + 1) * LIGNES_PAR_BLOC);
         for (std::size_t i = k * LIGNES_PAR_BLOC; i < fin; ++i) {
             const Reaction& reaction = *reseau[i];

@@ -110,10 +110,15 @@ TEST(EcritureListe, LongueListeCommeSurUnFlux) {
     }
     std::vector<Reaction*> reseau;
     for (Reaction& r : reactions) reseau.push_back(&r);
-    const std::string fichier = essai::repertoireTemporaire() + "/liste.tsv";
-    EXPECT_TRUE(ecritureListeReaction(reseau, fichier));
     EXPECT_GT(attendu.size(), std::size_t{2} << 20);
-    EXPECT_TRUE(essai::lireFichier(fichier) == attendu);
+    // A new file, and one that held a longer text: the list replaces it whole.
+    for (const bool ancien : {false, true}) {
+        SCOPED_TRACE(ancien);
+        const std::string fichier = essai::repertoireTemporaire() + "/liste.tsv";
+        if (ancien) essai::ecrireFichier(fichier, std::string(2 * attendu.size(), 'x'));
+        EXPECT_TRUE(ecritureListeReaction(reseau, fichier));
+        EXPECT_TRUE(essai::lireFichier(fichier) == attendu);
+    }
 }
 
 TEST(EcritureListe, FichierImpossibleAEcrire) {

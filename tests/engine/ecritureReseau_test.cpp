@@ -559,6 +559,46 @@ TEST(EcritureSbml, ReseauxEcritsLUnApresLAutre) {
     }
 }
 
+// Documents of several blocks written over longer files, reached by their
+// name or through a symbolic link: each file then holds the document alone,
+// what is started while it is written to take it to the disk notwithstanding.
+TEST(EcritureSbml, DocumentsParDessusDeFichiersPlusLongs) {
+    std::vector<Reaction> ecrites;
+    for (int k = 0; k < 10000; ++k) {
+        ecrites.push_back(reaction("EC" + itos(k % 13), "E" + itos(k % 5), {"M" + itos(k)}, {"M" + itos(k + 1)},
+                                   k % 2 == 0, {"I" + itos(k % 3)}));
+    }
+    std::vector<Reaction> lues = ecrites;
+    const Lecture lecture = lire(pointeurs(lues));
+    std::string lignes;
+    for (const Reaction& r : ecrites) {
+        lignes += r.numeroEC + " : " + r.substrats[0] + (r.reversible ? " = " : " => ") + r.produits[0] + "\n";
+    }
+
+    const std::string dossier = essai::repertoireTemporaire();
+    DansRepertoire dans(dossier);
+    const std::string ancien(std::size_t{16} << 20, 'x');
+    essai::ecrireFichier("cible.xml", ancien);
+    essai::ecrireFichier("cible.mto", ancien);
+    std::filesystem::create_symlink("cible.xml", "lien.xml");
+    std::filesystem::create_symlink("cible.mto", "lien.mto");
+    for (const std::string nom : {"lien", "cible"}) {
+        SCOPED_TRACE(nom);
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(ecritureReseau_xml(pointeurs(ecrites), nom + ".xml"));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), lecture.console);
+        EXPECT_TRUE(essai::lireFichier(dossier + "/cible.xml") ==
+                    ecritureEntete_xml(nom + ".xml") + ecritureCompartiment_xml() + lecture.especes +
+                        lecture.reactions + "</model>\n</sbml>\n");
+        EXPECT_TRUE(ecritureReseau_mto(pointeurs(ecrites), nom + ".mto"));
+        EXPECT_TRUE(essai::lireFichier(dossier + "/cible.mto") == lignes);
+        essai::ecrireFichier("cible.xml", ancien);
+        essai::ecrireFichier("cible.mto", ancien);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink("lien.xml"));
+    EXPECT_TRUE(std::filesystem::is_symlink("lien.mto"));
+}
+
 TEST(EcritureSbml, NomsEchappesEtUtf8Valide) {
     const std::string U_FFFD = "\xEF\xBF\xBD";
     const std::vector<std::pair<std::string, std::string>> cas = {
