@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -182,6 +183,13 @@ public:
     }
     std::size_t nombreReactions() const { return nombreReactions_; }
 
+    // Per indice, the indice of the first reaction of the levels equal to
+    // it; empty until classer() has made it, or when the indices do not hold
+    // in 32 bits.
+    const std::vector<std::uint32_t>& classes() const { return classes_; }
+    // Makes classes(), once, on several threads.
+    void classer();
+
     // True when the reaction has its numbers.
     bool numerotee(const Reaction& reaction) const {
         return dansNiveau(reaction) != nullptr || positionsIsolees_.count(&reaction) != 0;
@@ -229,6 +237,18 @@ private:
         std::size_t premierIndice;
     };
 
+    // The numbers of the reaction of the given indice.
+    Vue vueIndice(std::size_t i) const {
+        const Niveau* niveau = &niveaux_.front();
+        for (const Niveau& n : niveaux_) {
+            if (n.premierIndice <= i) niveau = &n;
+        }
+        const std::size_t k = i - niveau->premierIndice;
+        const Tranche& tranche = tranches_[niveau->premiere + k / TRANCHE_NUMEROS];
+        const Fiche& fiche = tranche.fiches[k % TRANCHE_NUMEROS];
+        return Vue{&fiche, tranche.noms.data() + fiche.debut};
+    }
+
     const Niveau* dansNiveau(const Reaction& reaction) const {
         const std::less<const Reaction*> avant;
         for (const Niveau& niveau : niveaux_) {
@@ -260,7 +280,22 @@ private:
     Arene copies_;  // the texts of `textes_`
     Tranche isolees_{nullptr, 0, {}, {}};  // the reactions that stand in no level
     std::unordered_map<const Reaction*, std::size_t> positionsIsolees_;  // their fiches
+    std::vector<std::uint32_t> classes_;
 };
+
+void Traitement::Numeros::classer() {
+    if (!classes_.empty() || nombreReactions_ == 0 ||
+        nombreReactions_ > std::numeric_limits<std::uint32_t>::max()) {
+        return;
+    }
+    const std::vector<std::size_t> premiers = premiersEquivalents(
+        nombreReactions_, [&](std::size_t i) { return vueIndice(i).fiche->signature; },
+        [&](std::size_t j, std::size_t i) { return egales(vueIndice(j), vueIndice(i)); });
+    classes_.resize(premiers.size());
+    pourTranches(premiers.size(), TRANCHE_NUMEROS, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t i = debut; i < fin; ++i) classes_[i] = static_cast<std::uint32_t>(premiers[i]);
+    });
+}
 
 Traitement::Numeros::Numeros(Recherche& recherche) {
     for (const std::vector<std::vector<Reaction>>* cote : {&recherche.reactionsEntrees, &recherche.reactionsSorties}) {
@@ -412,6 +447,7 @@ void Traitement::joindre() {
     Tentatives tentatives;
     std::vector<std::size_t> fins;
     std::vector<const char*> libelles;
+    numeros();
     const auto etape = [&](const char* libelle, int niveauEntree, int niveauSortie) {
         if (niveauEntree < 0) {
             tentativesProfondeur1(tentatives);
@@ -422,22 +458,30 @@ void Traitement::joindre() {
         libelles.push_back(libelle);
         return requete.rechercheProfondeursInferieures;
     };
-    switch (requete.profondeur) {
-        case 4:
-            if (!etape("Profondeur 4: ", 1, 1)) break;
-            [[fallthrough]];
-        case 3:
-            if (!etape("Profondeur 3: ", 0, 1)) break;
-            [[fallthrough]];
-        case 2:
-            if (!etape("Profondeur 2: ", 0, 0)) break;
-            [[fallthrough]];
-        case 1:
-            etape("Profondeur 1: ", -1, -1);
-            break;
-        default:
-            break;
-    }
+    // The classes of the levels' reactions, which the insertions take, are
+    // made side by side with the steps.
+    pourChaque(2, true, [&](std::size_t t) {
+        if (t == 1) {
+            numeros_->classer();
+            return;
+        }
+        switch (requete.profondeur) {
+            case 4:
+                if (!etape("Profondeur 4: ", 1, 1)) break;
+                [[fallthrough]];
+            case 3:
+                if (!etape("Profondeur 3: ", 0, 1)) break;
+                [[fallthrough]];
+            case 2:
+                if (!etape("Profondeur 2: ", 0, 0)) break;
+                [[fallthrough]];
+            case 1:
+                etape("Profondeur 1: ", -1, -1);
+                break;
+            default:
+                break;
+        }
+    });
     const std::vector<int> comptes = inserer(tentatives, fins);
     for (std::size_t k = 0; k < comptes.size(); ++k) afficherCompte(libelles[k], comptes[k]);
 }
@@ -481,14 +525,35 @@ std::vector<int> Traitement::inserer(const Tentatives& tentatives, const std::ve
     numeros();
     numeroterIsolees(tentatives.reactions);
     const Numeros& numeros = *numeros_;
-    std::vector<std::uint64_t> signatures(tentatives.reactions.size());
-    parTranches(signatures.size(), [&](std::size_t debut, std::size_t fin) {
-        for (std::size_t k = debut; k < fin; ++k) signatures[k] = numeros.vue(*tentatives.reactions[k]).fiche->signature;
+    numeros_->classer();
+    const std::vector<std::uint32_t>& classes = numeros.classes();
+    // The reactions of the levels are inserted by their classes: those of
+    // one class take the fate of the first of them.
+    const std::size_t n = tentatives.reactions.size();
+    std::vector<std::uint64_t> signatures(n);
+    std::vector<std::uint32_t> classesTentatives(classes.empty() ? 0 : n);
+    std::vector<char> isolees(classesTentatives.empty() ? 0 : n, 0);
+    parTranches(n, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t k = debut; k < fin; ++k) {
+            const Reaction& reaction = *tentatives.reactions[k];
+            signatures[k] = numeros.vue(reaction).fiche->signature;
+            if (classesTentatives.empty()) continue;
+            const std::size_t indice = numeros.indice(reaction);
+            if (indice == TableNoms::ABSENT) {
+                isolees[k] = 1;
+            } else {
+                classesTentatives[k] = classes[indice];
+            }
+        }
     });
-    return construction_.insererLot(tentatives.reactions, signatures, tentatives.seules, fins,
-                                    [&](const Reaction& a, const Reaction& b) {
-                                        return Numeros::egales(numeros.vue(a), numeros.vue(b));
-                                    });
+    const ReseauReactions::Egalite egales = [&](const Reaction& a, const Reaction& b) {
+        return Numeros::egales(numeros.vue(a), numeros.vue(b));
+    };
+    if (classesTentatives.empty() || std::find(isolees.begin(), isolees.end(), 1) != isolees.end()) {
+        return construction_.insererLot(tentatives.reactions, signatures, tentatives.seules, fins, egales);
+    }
+    return construction_.insererLot(tentatives.reactions, signatures, tentatives.seules, fins, egales,
+                                    classesTentatives, numeros.nombreReactions());
 }
 
 bool Traitement::Adresses::ajouter(const void* adresse) {
