@@ -197,6 +197,14 @@ public:
     // Numbers a reaction that stands in no level.
     void numeroterIsolee(const Reaction& reaction);
     // The numbers of a numbered reaction.
+    // The fiche of a reaction of the levels, or nullptr for another one:
+    // found without reading it.
+    const Fiche* ficheNiveau(const Reaction& reaction) const {
+        const Niveau* niveau = dansNiveau(reaction);
+        if (niveau == nullptr) return nullptr;
+        const std::size_t k = static_cast<std::size_t>(&reaction - niveau->debut);
+        return &tranches_[niveau->premiere + k / TRANCHE_NUMEROS].fiches[k % TRANCHE_NUMEROS];
+    }
     Vue vue(const Reaction& reaction) const {
         if (const Niveau* niveau = dansNiveau(reaction)) {
             const std::size_t k = static_cast<std::size_t>(&reaction - niveau->debut);
@@ -925,7 +933,20 @@ void Traitement::attacherInhibiteurs(Inhibitions& inhibitions, const std::vector
     for (std::size_t numero = 0; numero < trouves.size(); ++numero) {
         if (!trouves[numero].empty()) inhibes.push_back(numero);
     }
-    const auto attacher = [&](std::size_t numero) {
+    // The owners of the records are shared by all the lists: each block of
+    // EC numbers makes its lists of relays of its own, so that the threads
+    // do not all count references to the same few owners.
+    struct Relais {
+        std::vector<std::pair<ListeInhibiteurs::Proprietaire, ListeInhibiteurs::Proprietaire>> relais;
+        const ListeInhibiteurs::Proprietaire& operator()(const ListeInhibiteurs::Proprietaire& p) {
+            for (const auto& [original, relai] : relais) {
+                if (!original.owner_before(p) && !p.owner_before(original)) return relai;
+            }
+            relais.emplace_back(p, std::make_shared<ListeInhibiteurs::Proprietaire>(p));
+            return relais.back().second;
+        }
+    };
+    const auto attacher = [&](std::size_t numero, Relais& relais) {
         const std::vector<Trouve>& inhibiteursEC = trouves[numero];
         std::vector<std::size_t> origines;  // of the inhibitors, in ascending order
         for (const Trouve& t : inhibiteursEC) origines.push_back(t.origine);
@@ -962,12 +983,26 @@ void Traitement::attacherInhibiteurs(Inhibitions& inhibitions, const std::vector
             for (const Trouve& t : inhibiteursEC) {
                 (connue && origine == t.origine ? memesOrigine : autres).push_back(t.inhibiteur);
             }
-            listes->autreOrigine = ListeInhibiteurs::enregistres(std::move(autres), proprietaire);
-            listes->memeOrigine = ListeInhibiteurs::enregistres(std::move(memesOrigine), proprietaire);
+            listes->autreOrigine = ListeInhibiteurs::enregistres(std::move(autres), relais(proprietaire));
+            listes->memeOrigine = ListeInhibiteurs::enregistres(std::move(memesOrigine), relais(proprietaire));
             return *listes;
         };
         std::unordered_map<Cle, Listes, HachageCle> faites;
-        for (Reaction* reaction : parNumeroEC[numero]) {
+        // A reaction's lists and fiche lie apart from it in memory: those of
+        // the next reactions are fetched ahead, in two steps.
+        const std::vector<Reaction*>& reactionsEC = parNumeroEC[numero];
+        for (std::size_t r = 0; r < reactionsEC.size(); ++r) {
+            if (r + 2 * AVANCE < reactionsEC.size()) {
+                const Reaction& suivante = *reactionsEC[r + 2 * AVANCE];
+                __builtin_prefetch(&suivante.inhibiteursA);
+                __builtin_prefetch(&suivante.inhibiteursB);
+                if (const Numeros::Fiche* fiche = numeros.ficheNiveau(suivante)) __builtin_prefetch(fiche);
+            }
+            if (r + AVANCE < reactionsEC.size()) {
+                reactionsEC[r + AVANCE]->inhibiteursA.preparer();
+                reactionsEC[r + AVANCE]->inhibiteursB.preparer();
+            }
+            Reaction* reaction = reactionsEC[r];
             const std::size_t origine = numeros.vue(*reaction).fiche->origine;
             const bool connue = std::binary_search(origines.begin(), origines.end(), origine);
             const Cle cle{reaction->inhibiteursA.identite(), reaction->inhibiteursB.identite(),
@@ -976,8 +1011,8 @@ void Traitement::attacherInhibiteurs(Inhibitions& inhibitions, const std::vector
             Listes& listes = place->second;
             if (nouvelle) {
                 const Listes& ajouts = suite(connue, origine);
-                listes.autreOrigine = ListeInhibiteurs::jointes(reaction->inhibiteursA, ajouts.autreOrigine);
-                listes.memeOrigine = ListeInhibiteurs::jointes(reaction->inhibiteursB, ajouts.memeOrigine);
+                listes.autreOrigine = ListeInhibiteurs::jointes(reaction->inhibiteursA, ajouts.autreOrigine, std::ref(relais));
+                listes.memeOrigine = ListeInhibiteurs::jointes(reaction->inhibiteursB, ajouts.memeOrigine, std::ref(relais));
             }
             reaction->inhibiteursA = listes.autreOrigine;
             reaction->inhibiteursB = listes.memeOrigine;
@@ -986,6 +1021,7 @@ void Traitement::attacherInhibiteurs(Inhibitions& inhibitions, const std::vector
     // The EC numbers have very different numbers of reactions: each thread
     // takes a few at a time.
     pourTranches(inhibes.size(), EC_PAR_TACHE, [&](std::size_t debut, std::size_t fin) {
-        for (std::size_t i = debut; i < fin; ++i) attacher(inhibes[i]);
+        Relais relais;
+        for (std::size_t i = debut; i < fin; ++i) attacher(inhibes[i], relais);
     });
 }
