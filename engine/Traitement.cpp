@@ -412,10 +412,18 @@ Traitement::Traitement(Recherche& recherche) : rechercheSource(&recherche) {
     pourChaque(2, true, [&](std::size_t t) {
         if (t == 0) {
             reseau = listeReseau(noms);
-        } else {
-            Inhibitions inhibitions = retenirInhibitions(lignes, noms);
-            attacherInhibiteurs(inhibitions, construction_.reactions(), noms);
+            return;
         }
+        Inhibitions inhibitions;
+        std::vector<std::vector<Reaction*>> parNumeroEC;
+        pourChaque(2, true, [&](std::size_t u) {
+            if (u == 0) {
+                inhibitions = retenirInhibitions(lignes, noms);
+            } else {
+                parNumeroEC = reactionsParEC(construction_.reactions(), noms);
+            }
+        });
+        attacherInhibiteurs(inhibitions, parNumeroEC);
     });
     numeros_.reset();
 }
@@ -722,7 +730,7 @@ void Traitement::rechercheInhibition() {
     const NomsReseau noms = nomsReseau(reseau);
     LignesBanque lignes = lireBanque();
     Inhibitions inhibitions = retenirInhibitions(lignes, noms);
-    attacherInhibiteurs(inhibitions, reseau, noms);
+    attacherInhibiteurs(inhibitions, reactionsParEC(reseau, noms));
     numeros_.reset();
 }
 
@@ -883,25 +891,27 @@ void Traitement::finirBanque() {
     }
 }
 
-void Traitement::attacherInhibiteurs(Inhibitions& inhibitions, const std::vector<Reaction*>& reactions,
-                                     const NomsReseau& noms) {
+std::vector<std::vector<Reaction*>> Traitement::reactionsParEC(const std::vector<Reaction*>& reactions,
+                                                               const NomsReseau& noms) const {
+    const Numeros& numeros = *numeros_;
+    std::vector<std::vector<Reaction*>> parNumeroEC(noms.ordreEC.size());
+    std::vector<std::uint32_t> rangsEC(reactions.size());
+    parTranches(reactions.size(), [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t r = debut; r < fin; ++r) rangsEC[r] = noms.rangEC[numeros.vue(*reactions[r]).fiche->numeroEC];
+    });
+    std::vector<std::size_t> tailles(parNumeroEC.size(), 0);
+    for (std::uint32_t rang : rangsEC) ++tailles[rang];
+    for (std::size_t rang = 0; rang < tailles.size(); ++rang) parNumeroEC[rang].reserve(tailles[rang]);
+    for (std::size_t r = 0; r < reactions.size(); ++r) parNumeroEC[rangsEC[r]].push_back(reactions[r]);
+    return parNumeroEC;
+}
+
+void Traitement::attacherInhibiteurs(Inhibitions& inhibitions,
+                                     const std::vector<std::vector<Reaction*>>& parNumeroEC) {
     const std::vector<std::vector<Trouve>>& trouves = inhibitions.parRangEC;
     if (trouves.empty()) return;
     const ListeInhibiteurs::Proprietaire proprietaire = inhibitions.reserve;
     const Numeros& numeros = *numeros_;
-    // The network's reactions by rank of their EC number, each list in the
-    // given order.
-    std::vector<std::vector<Reaction*>> parNumeroEC(trouves.size());
-    {
-        std::vector<std::uint32_t> rangsEC(reactions.size());
-        parTranches(reactions.size(), [&](std::size_t debut, std::size_t fin) {
-            for (std::size_t r = debut; r < fin; ++r) rangsEC[r] = noms.rangEC[numeros.vue(*reactions[r]).fiche->numeroEC];
-        });
-        std::vector<std::size_t> tailles(trouves.size(), 0);
-        for (std::uint32_t rang : rangsEC) ++tailles[rang];
-        for (std::size_t rang = 0; rang < tailles.size(); ++rang) parNumeroEC[rang].reserve(tailles[rang]);
-        for (std::size_t r = 0; r < reactions.size(); ++r) parNumeroEC[rangsEC[r]].push_back(reactions[r]);
-    }
 
     // Filed by the line's origine: another origine than the reaction's goes
     // to the first list, the same one to the second. Reactions of one EC
