@@ -268,8 +268,15 @@ private:
     // and appends its names' numbers to `noms`.
     template <class Numeroter>
     static void lire(const Reaction& reaction, Fiche& fiche, std::vector<std::uint32_t>& noms, Numeroter numeroter) {
-        fiche.numeroEC = numeroter(reaction.numeroEC);
-        fiche.origine = numeroter(reaction.origine);
+        lire(reaction, fiche, noms, numeroter, [&](std::string_view texte, std::size_t) { return numeroter(texte); });
+    }
+    // The same, the EC number and the origine numbered by cle(texte, 0) and
+    // cle(texte, 1).
+    template <class Numeroter, class Cle>
+    static void lire(const Reaction& reaction, Fiche& fiche, std::vector<std::uint32_t>& noms, Numeroter numeroter,
+                     Cle cle) {
+        fiche.numeroEC = cle(reaction.numeroEC, 0);
+        fiche.origine = cle(reaction.origine, 1);
         fiche.substrats = static_cast<std::uint32_t>(reaction.substrats.size());
         fiche.produits = static_cast<std::uint32_t>(reaction.produits.size());
         fiche.debut = noms.size();
@@ -334,14 +341,26 @@ Traitement::Numeros::Numeros(Recherche& recherche) {
             Arene& copies = locales[k].copies;
             tranche.fiches.resize(tranche.nombre);
             tranche.noms.reserve(6 * tranche.nombre);
+            const auto numeroterLocal = [&](std::string_view texte) {
+                return static_cast<std::uint32_t>(numeroter(textes, copies, texte, TableNoms::hacher(texte)));
+            };
+            // A level's reactions come by EC number and origine: those of the
+            // reaction before are numbered again without a table.
+            std::string_view derniers[2];
+            std::uint32_t numerosDerniers[2] = {0, 0};
             for (std::size_t r = 0; r < tranche.nombre; ++r) {
                 // The texts of a reaction lie apart from it in memory: those
                 // of the next reactions are fetched ahead, in two steps.
                 if (r + 2 * AVANCE < tranche.nombre) preparerListes(tranche.debut[r + 2 * AVANCE]);
                 if (r + AVANCE < tranche.nombre) preparerTextes(tranche.debut[r + AVANCE]);
-                lire(tranche.debut[r], tranche.fiches[r], tranche.noms, [&](std::string_view texte) {
-                    return static_cast<std::uint32_t>(numeroter(textes, copies, texte, TableNoms::hacher(texte)));
-                });
+                lire(tranche.debut[r], tranche.fiches[r], tranche.noms, numeroterLocal,
+                     [&](std::string_view texte, std::size_t champ) {
+                         if (r == 0 || texte != derniers[champ]) {
+                             derniers[champ] = texte;
+                             numerosDerniers[champ] = numeroterLocal(texte);
+                         }
+                         return numerosDerniers[champ];
+                     });
             }
         },
         [&](std::size_t k) {
