@@ -76,20 +76,7 @@ void ListeInhibiteurs::ajouter(const ListeInhibiteurs& autre) {
 }
 
 ListeInhibiteurs ListeInhibiteurs::jointes(const ListeInhibiteurs& debut, const ListeInhibiteurs& suite) {
-    if (suite.empty()) return debut;
-    if (debut.empty()) return suite;
-    ListeInhibiteurs liste;
-    liste.bloc_ = std::make_shared<Bloc>();
-    Bloc& bloc = *liste.bloc_;
-    const Bloc& premier = *debut.bloc_;
-    const Bloc& second = *suite.bloc_;
-    bloc.elements.reserve(premier.elements.size() + second.elements.size());
-    bloc.elements.insert(bloc.elements.end(), premier.elements.begin(), premier.elements.end());
-    bloc.elements.insert(bloc.elements.end(), second.elements.begin(), second.elements.end());
-    bloc.proprietaires.reserve(premier.proprietaires.size() + second.proprietaires.size());
-    bloc.proprietaires.insert(bloc.proprietaires.end(), premier.proprietaires.begin(), premier.proprietaires.end());
-    for (const Proprietaire& proprietaire : second.proprietaires) ajouterProprietaire(bloc, proprietaire);
-    return liste;
+    return jointes(debut, suite, [](const Proprietaire& proprietaire) -> const Proprietaire& { return proprietaire; });
 }
 
 ListeInhibiteurs ListeInhibiteurs::enregistres(std::vector<const Inhibiteur*> inhibiteurs,

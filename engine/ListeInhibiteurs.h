@@ -79,6 +79,13 @@ public:
     // `debut.ajouter(suite)` makes of a copy of `debut`, built in one block
     // sized once.
     static ListeInhibiteurs jointes(const ListeInhibiteurs& debut, const ListeInhibiteurs& suite);
+    // The list that jointes(debut, suite) makes, the records of the two
+    // lists kept alive by relais(p) for each owner p of them instead of p
+    // itself, relais(p) being an owner that keeps alive what p keeps alive:
+    // threads that make many lists of the same owners then count their
+    // references each to its own relays.
+    template <class Relais>
+    static ListeInhibiteurs jointes(const ListeInhibiteurs& debut, const ListeInhibiteurs& suite, Relais relais);
     // The list of the given records, in this order, that `proprietaire`
     // keeps alive: the list that ajouter(inhibiteur, proprietaire) makes of
     // each of them in turn.
@@ -97,6 +104,10 @@ public:
     // share them): true for two empty lists.
     bool partage(const ListeInhibiteurs& autre) const {
         return bloc_ == autre.bloc_ || (empty() && autre.empty());
+    }
+    // Asks the processor to fetch what size() and identite() read.
+    void preparer() const {
+        if (bloc_) __builtin_prefetch(bloc_.get());
     }
     // Identifies the shared elements while the list is unchanged (nullptr for
     // an empty list): a key for caches of per-list results.
@@ -118,3 +129,22 @@ private:
 
     std::shared_ptr<Bloc> bloc_;
 };
+
+template <class Relais>
+ListeInhibiteurs ListeInhibiteurs::jointes(const ListeInhibiteurs& debut, const ListeInhibiteurs& suite,
+                                           Relais relais) {
+    if (suite.empty()) return debut;
+    if (debut.empty()) return suite;
+    ListeInhibiteurs liste;
+    liste.bloc_ = std::make_shared<Bloc>();
+    Bloc& bloc = *liste.bloc_;
+    const Bloc& premier = *debut.bloc_;
+    const Bloc& second = *suite.bloc_;
+    bloc.elements.reserve(premier.elements.size() + second.elements.size());
+    bloc.elements.insert(bloc.elements.end(), premier.elements.begin(), premier.elements.end());
+    bloc.elements.insert(bloc.elements.end(), second.elements.begin(), second.elements.end());
+    bloc.proprietaires.reserve(premier.proprietaires.size() + second.proprietaires.size());
+    for (const Proprietaire& proprietaire : premier.proprietaires) ajouterProprietaire(bloc, relais(proprietaire));
+    for (const Proprietaire& proprietaire : second.proprietaires) ajouterProprietaire(bloc, relais(proprietaire));
+    return liste;
+}

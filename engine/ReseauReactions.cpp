@@ -1,8 +1,10 @@
 #include "ReseauReactions.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "Reaction.h"
@@ -146,16 +148,100 @@ std::vector<int> ReseauReactions::insererLot(const std::vector<Reaction*>& react
                                              const std::vector<std::uint64_t>& signatures,
                                              const std::vector<char>& seules,
                                              const std::vector<std::size_t>& fins, const Egalite& egales) {
-    // The network's reactions, then the batch's: each of the batch meets, in
-    // the first position of its class, the reaction that the network holds
-    // when its turn comes. The network's reactions are of distinct classes.
+    return compter(decider(reactions, signatures, egales, nullptr), seules, fins);
+}
+
+std::vector<int> ReseauReactions::insererLot(const std::vector<Reaction*>& reactions,
+                                             const std::vector<std::uint64_t>& signatures,
+                                             const std::vector<char>& seules,
+                                             const std::vector<std::size_t>& fins, const Egalite& egales,
+                                             const std::vector<std::uint32_t>& classes, std::size_t borne) {
+    // The first position of each number, found by blocks on several
+    // threads; positions are held in 32 bits.
+    constexpr std::uint32_t AUCUNE = static_cast<std::uint32_t>(-1);
+    const std::size_t n = reactions.size();
+    if (n >= AUCUNE || classes.size() != n ||
+        std::any_of(classes.begin(), classes.end(), [&](std::uint32_t c) { return c >= borne; })) {
+        return insererLot(reactions, signatures, seules, fins, egales);
+    }
+    const std::unique_ptr<std::atomic<std::uint32_t>[]> premiere(new std::atomic<std::uint32_t>[borne]);
+    pourTranches(borne, TRANCHE, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t c = debut; c < fin; ++c) premiere[c].store(AUCUNE, std::memory_order_relaxed);
+    });
+    pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t k = debut; k < fin; ++k) {
+            std::atomic<std::uint32_t>& p = premiere[classes[k]];
+            std::uint32_t vue = p.load(std::memory_order_relaxed);
+            while (k < vue && !p.compare_exchange_weak(vue, static_cast<std::uint32_t>(k), std::memory_order_relaxed)) {
+            }
+        }
+    });
+    std::vector<std::uint32_t> premieres(n);
+    pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t k = debut; k < fin; ++k) premieres[k] = premiere[classes[k]].load(std::memory_order_relaxed);
+    });
+    return compter(decider(reactions, signatures, egales, &premieres), seules, fins);
+}
+
+std::vector<ReseauReactions::Sort> ReseauReactions::decider(const std::vector<Reaction*>& reactions,
+                                                           const std::vector<std::uint64_t>& signatures,
+                                                           const Egalite& egales,
+                                                           const std::vector<std::uint32_t>* premieres) {
+    // The network's reactions, then the batch's compared ones: each meets,
+    // in the first position of its class, the reaction that the network
+    // holds when its turn comes. The network's reactions are of distinct
+    // classes.
+    const std::size_t n = reactions.size();
     const std::size_t presentes = reactions_.size();
+    std::vector<Sort> sorts(n, AUTRE);
+    // With `premieres`, the positions compared, found by blocks on several
+    // threads, in order.
+    std::vector<std::size_t> comparees;
+    if (premieres != nullptr) {
+        const std::size_t blocs = (n + TRANCHE - 1) / TRANCHE;
+        std::vector<std::size_t> debuts(blocs + 1, 0);
+        pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
+            std::size_t nombre = 0;
+            for (std::size_t k = debut; k < fin; ++k) nombre += (*premieres)[k] == k;
+            debuts[debut / TRANCHE + 1] = nombre;
+        });
+        for (std::size_t b = 0; b < blocs; ++b) debuts[b + 1] += debuts[b];
+        comparees.resize(debuts[blocs]);
+        pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
+            std::size_t place = debuts[debut / TRANCHE];
+            for (std::size_t k = debut; k < fin; ++k) {
+                if ((*premieres)[k] == k) comparees[place++] = k;
+            }
+        });
+        if (presentes == 0) {
+            // Pairwise different reactions in an empty network: all of them
+            // inserted; the others are their very addresses or refused.
+            const std::size_t m = comparees.size();
+            reactions_.resize(m);
+            signatures_.resize(m);
+            pourTranches(m, TRANCHE, [&](std::size_t debut, std::size_t fin) {
+                for (std::size_t c = debut; c < fin; ++c) {
+                    reactions_[c] = reactions[comparees[c]];
+                    signatures_[c] = signatures[comparees[c]];
+                }
+            });
+            pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
+                for (std::size_t k = debut; k < fin; ++k) {
+                    const std::size_t p = (*premieres)[k];
+                    sorts[k] = p == k ? INSEREE : reactions[p] == reactions[k] ? PRESENTE : AUTRE;
+                }
+            });
+            return sorts;
+        }
+    }
+    const std::size_t m = premieres != nullptr ? comparees.size() : n;
+    const auto position = [&](std::size_t c) { return premieres != nullptr ? comparees[c] : c; };
     const auto reaction = [&](std::size_t i) -> const Reaction& {
-        return i < presentes ? *reactions_[i] : *reactions[i - presentes];
+        return i < presentes ? *reactions_[i] : *reactions[position(i - presentes)];
     };
     const std::vector<std::size_t> premiers = premiersEquivalents(
-        presentes + reactions.size(),
-        [&](std::size_t i) { return i < presentes ? signatures_[i] : signatures[i - presentes]; },
+        presentes + m,
+        [&](std::size_t i) { return i < presentes ? signatures_[i] : signatures[position(i - presentes)]; },
         [&](std::size_t j, std::size_t i) {
             const Reaction& a = reaction(j);
             const Reaction& b = reaction(i);
@@ -163,19 +249,43 @@ std::vector<int> ReseauReactions::insererLot(const std::vector<Reaction*>& react
         });
 
     std::size_t nouvelles = 0;
-    for (std::size_t k = 0; k < reactions.size(); ++k) nouvelles += premiers[presentes + k] == presentes + k;
+    for (std::size_t c = 0; c < m; ++c) nouvelles += premiers[presentes + c] == presentes + c;
     reactions_.reserve(presentes + nouvelles);
     signatures_.reserve(presentes + nouvelles);
-    std::vector<int> comptes(fins.size(), 0);
-    std::size_t partie = 0;
-    for (std::size_t k = 0; k < reactions.size(); ++k) {
-        while (partie < fins.size() && fins[partie] <= k) ++partie;
-        const std::size_t i = presentes + k;
+    // With `premieres`, per compared position, the reaction of its class
+    // that the network holds after it.
+    std::vector<const Reaction*> tetes(premieres != nullptr ? n : 0, nullptr);
+    for (std::size_t c = 0; c < m; ++c) {
+        const std::size_t i = presentes + c;
+        const std::size_t k = position(c);
         if (premiers[i] == i) {
             reactions_.push_back(reactions[k]);
             signatures_.push_back(signatures[k]);
-            if (partie < comptes.size()) ++comptes[partie];
-        } else if (seules[k] != 0 && &reaction(premiers[i]) == reactions[k] && partie < comptes.size()) {
+            sorts[k] = INSEREE;
+        } else if (&reaction(premiers[i]) == reactions[k]) {
+            sorts[k] = PRESENTE;
+        }
+        if (premieres != nullptr) tetes[k] = &reaction(premiers[i]);
+    }
+    // The others: present when the network holds their very address.
+    if (premieres != nullptr) {
+        pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
+            for (std::size_t k = debut; k < fin; ++k) {
+                const std::size_t p = (*premieres)[k];
+                if (p != k) sorts[k] = tetes[p] == reactions[k] ? PRESENTE : AUTRE;
+            }
+        });
+    }
+    return sorts;
+}
+
+std::vector<int> ReseauReactions::compter(const std::vector<Sort>& sorts, const std::vector<char>& seules,
+                                          const std::vector<std::size_t>& fins) {
+    std::vector<int> comptes(fins.size(), 0);
+    std::size_t partie = 0;
+    for (std::size_t k = 0; k < sorts.size(); ++k) {
+        while (partie < fins.size() && fins[partie] <= k) ++partie;
+        if (partie < comptes.size() && (sorts[k] == INSEREE || (sorts[k] == PRESENTE && seules[k] != 0))) {
             ++comptes[partie];
         }
     }

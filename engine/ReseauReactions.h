@@ -53,6 +53,16 @@ public:
                                 const std::vector<std::uint64_t>& signatures, const std::vector<char>& seules,
                                 const std::vector<std::size_t>& fins, const Egalite& egales);
 
+    // The same, where classes[i] numbers reactions[i] below `borne`, equal
+    // numbers for equal reactions (of the same address or not) and
+    // different numbers for different ones: the reactions of one number take
+    // the fate of the first of them, which alone is compared, with the
+    // network's reactions only.
+    std::vector<int> insererLot(const std::vector<Reaction*>& reactions,
+                                const std::vector<std::uint64_t>& signatures, const std::vector<char>& seules,
+                                const std::vector<std::size_t>& fins, const Egalite& egales,
+                                const std::vector<std::uint32_t>& classes, std::size_t borne);
+
     // The addresses in list order; when `rangsEC` is given, it receives for
     // each of them the rank of its EC number among the network's EC numbers
     // in byte order.
@@ -90,6 +100,25 @@ private:
     void placer(const Entree& entree);
     // Makes the table up to date.
     void indexer();
+
+    // What becomes of a reaction of a batch.
+    enum Sort : char {
+        AUTRE,    // an equal reaction of another address is in the network before it
+        INSEREE,  // inserted
+        PRESENTE  // its address is in the network before it
+    };
+    // The fate of each reaction of the batch, when inserted one after the
+    // other; appends those inserted to the network. When `premieres` is
+    // given, position i is equal to position premieres[i] <= i, the
+    // positions p with premieres[p] == p being pairwise different, and only
+    // these are compared, with the network's reactions; else every position
+    // is compared.
+    std::vector<Sort> decider(const std::vector<Reaction*>& reactions, const std::vector<std::uint64_t>& signatures,
+                              const Egalite& egales, const std::vector<std::uint32_t>* premieres);
+    // The counts of the parts of the batch ending at `fins`: an inserted
+    // reaction counts 1, a reaction on its own already present too.
+    static std::vector<int> compter(const std::vector<Sort>& sorts, const std::vector<char>& seules,
+                                    const std::vector<std::size_t>& fins);
 
     std::vector<Reaction*> reactions_;      // insertion order
     std::vector<std::uint64_t> signatures_;  // of reactions_, by position

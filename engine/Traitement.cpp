@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -182,6 +183,13 @@ public:
     }
     std::size_t nombreReactions() const { return nombreReactions_; }
 
+    // Per indice, the indice of the first reaction of the levels equal to
+    // it; empty until classer() has made it, or when the indices do not hold
+    // in 32 bits.
+    const std::vector<std::uint32_t>& classes() const { return classes_; }
+    // Makes classes(), once, on several threads.
+    void classer();
+
     // True when the reaction has its numbers.
     bool numerotee(const Reaction& reaction) const {
         return dansNiveau(reaction) != nullptr || positionsIsolees_.count(&reaction) != 0;
@@ -189,6 +197,14 @@ public:
     // Numbers a reaction that stands in no level.
     void numeroterIsolee(const Reaction& reaction);
     // The numbers of a numbered reaction.
+    // The fiche of a reaction of the levels, or nullptr for another one:
+    // found without reading it.
+    const Fiche* ficheNiveau(const Reaction& reaction) const {
+        const Niveau* niveau = dansNiveau(reaction);
+        if (niveau == nullptr) return nullptr;
+        const std::size_t k = static_cast<std::size_t>(&reaction - niveau->debut);
+        return &tranches_[niveau->premiere + k / TRANCHE_NUMEROS].fiches[k % TRANCHE_NUMEROS];
+    }
     Vue vue(const Reaction& reaction) const {
         if (const Niveau* niveau = dansNiveau(reaction)) {
             const std::size_t k = static_cast<std::size_t>(&reaction - niveau->debut);
@@ -229,6 +245,18 @@ private:
         std::size_t premierIndice;
     };
 
+    // The numbers of the reaction of the given indice.
+    Vue vueIndice(std::size_t i) const {
+        const Niveau* niveau = &niveaux_.front();
+        for (const Niveau& n : niveaux_) {
+            if (n.premierIndice <= i) niveau = &n;
+        }
+        const std::size_t k = i - niveau->premierIndice;
+        const Tranche& tranche = tranches_[niveau->premiere + k / TRANCHE_NUMEROS];
+        const Fiche& fiche = tranche.fiches[k % TRANCHE_NUMEROS];
+        return Vue{&fiche, tranche.noms.data() + fiche.debut};
+    }
+
     const Niveau* dansNiveau(const Reaction& reaction) const {
         const std::less<const Reaction*> avant;
         for (const Niveau& niveau : niveaux_) {
@@ -240,8 +268,15 @@ private:
     // and appends its names' numbers to `noms`.
     template <class Numeroter>
     static void lire(const Reaction& reaction, Fiche& fiche, std::vector<std::uint32_t>& noms, Numeroter numeroter) {
-        fiche.numeroEC = numeroter(reaction.numeroEC);
-        fiche.origine = numeroter(reaction.origine);
+        lire(reaction, fiche, noms, numeroter, [&](std::string_view texte, std::size_t) { return numeroter(texte); });
+    }
+    // The same, the EC number and the origine numbered by cle(texte, 0) and
+    // cle(texte, 1).
+    template <class Numeroter, class Cle>
+    static void lire(const Reaction& reaction, Fiche& fiche, std::vector<std::uint32_t>& noms, Numeroter numeroter,
+                     Cle cle) {
+        fiche.numeroEC = cle(reaction.numeroEC, 0);
+        fiche.origine = cle(reaction.origine, 1);
         fiche.substrats = static_cast<std::uint32_t>(reaction.substrats.size());
         fiche.produits = static_cast<std::uint32_t>(reaction.produits.size());
         fiche.debut = noms.size();
@@ -260,7 +295,22 @@ private:
     Arene copies_;  // the texts of `textes_`
     Tranche isolees_{nullptr, 0, {}, {}};  // the reactions that stand in no level
     std::unordered_map<const Reaction*, std::size_t> positionsIsolees_;  // their fiches
+    std::vector<std::uint32_t> classes_;
 };
+
+void Traitement::Numeros::classer() {
+    if (!classes_.empty() || nombreReactions_ == 0 ||
+        nombreReactions_ > std::numeric_limits<std::uint32_t>::max()) {
+        return;
+    }
+    const std::vector<std::size_t> premiers = premiersEquivalents(
+        nombreReactions_, [&](std::size_t i) { return vueIndice(i).fiche->signature; },
+        [&](std::size_t j, std::size_t i) { return egales(vueIndice(j), vueIndice(i)); });
+    classes_.resize(premiers.size());
+    pourTranches(premiers.size(), TRANCHE_NUMEROS, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t i = debut; i < fin; ++i) classes_[i] = static_cast<std::uint32_t>(premiers[i]);
+    });
+}
 
 Traitement::Numeros::Numeros(Recherche& recherche) {
     for (const std::vector<std::vector<Reaction>>* cote : {&recherche.reactionsEntrees, &recherche.reactionsSorties}) {
@@ -291,14 +341,26 @@ Traitement::Numeros::Numeros(Recherche& recherche) {
             Arene& copies = locales[k].copies;
             tranche.fiches.resize(tranche.nombre);
             tranche.noms.reserve(6 * tranche.nombre);
+            const auto numeroterLocal = [&](std::string_view texte) {
+                return static_cast<std::uint32_t>(numeroter(textes, copies, texte, TableNoms::hacher(texte)));
+            };
+            // A level's reactions come by EC number and origine: those of the
+            // reaction before are numbered again without a table.
+            std::string_view derniers[2];
+            std::uint32_t numerosDerniers[2] = {0, 0};
             for (std::size_t r = 0; r < tranche.nombre; ++r) {
                 // The texts of a reaction lie apart from it in memory: those
                 // of the next reactions are fetched ahead, in two steps.
                 if (r + 2 * AVANCE < tranche.nombre) preparerListes(tranche.debut[r + 2 * AVANCE]);
                 if (r + AVANCE < tranche.nombre) preparerTextes(tranche.debut[r + AVANCE]);
-                lire(tranche.debut[r], tranche.fiches[r], tranche.noms, [&](std::string_view texte) {
-                    return static_cast<std::uint32_t>(numeroter(textes, copies, texte, TableNoms::hacher(texte)));
-                });
+                lire(tranche.debut[r], tranche.fiches[r], tranche.noms, numeroterLocal,
+                     [&](std::string_view texte, std::size_t champ) {
+                         if (r == 0 || texte != derniers[champ]) {
+                             derniers[champ] = texte;
+                             numerosDerniers[champ] = numeroterLocal(texte);
+                         }
+                         return numerosDerniers[champ];
+                     });
             }
         },
         [&](std::size_t k) {
@@ -369,10 +431,18 @@ Traitement::Traitement(Recherche& recherche) : rechercheSource(&recherche) {
     pourChaque(2, true, [&](std::size_t t) {
         if (t == 0) {
             reseau = listeReseau(noms);
-        } else {
-            Inhibitions inhibitions = retenirInhibitions(lignes, noms);
-            attacherInhibiteurs(inhibitions, construction_.reactions(), noms);
+            return;
         }
+        Inhibitions inhibitions;
+        std::vector<std::vector<Reaction*>> parNumeroEC;
+        pourChaque(2, true, [&](std::size_t u) {
+            if (u == 0) {
+                inhibitions = retenirInhibitions(lignes, noms);
+            } else {
+                parNumeroEC = reactionsParEC(construction_.reactions(), noms);
+            }
+        });
+        attacherInhibiteurs(inhibitions, parNumeroEC);
     });
     numeros_.reset();
 }
@@ -412,6 +482,7 @@ void Traitement::joindre() {
     Tentatives tentatives;
     std::vector<std::size_t> fins;
     std::vector<const char*> libelles;
+    numeros();
     const auto etape = [&](const char* libelle, int niveauEntree, int niveauSortie) {
         if (niveauEntree < 0) {
             tentativesProfondeur1(tentatives);
@@ -422,22 +493,30 @@ void Traitement::joindre() {
         libelles.push_back(libelle);
         return requete.rechercheProfondeursInferieures;
     };
-    switch (requete.profondeur) {
-        case 4:
-            if (!etape("Profondeur 4: ", 1, 1)) break;
-            [[fallthrough]];
-        case 3:
-            if (!etape("Profondeur 3: ", 0, 1)) break;
-            [[fallthrough]];
-        case 2:
-            if (!etape("Profondeur 2: ", 0, 0)) break;
-            [[fallthrough]];
-        case 1:
-            etape("Profondeur 1: ", -1, -1);
-            break;
-        default:
-            break;
-    }
+    // The classes of the levels' reactions, which the insertions take, are
+    // made side by side with the steps.
+    pourChaque(2, true, [&](std::size_t t) {
+        if (t == 1) {
+            numeros_->classer();
+            return;
+        }
+        switch (requete.profondeur) {
+            case 4:
+                if (!etape("Profondeur 4: ", 1, 1)) break;
+                [[fallthrough]];
+            case 3:
+                if (!etape("Profondeur 3: ", 0, 1)) break;
+                [[fallthrough]];
+            case 2:
+                if (!etape("Profondeur 2: ", 0, 0)) break;
+                [[fallthrough]];
+            case 1:
+                etape("Profondeur 1: ", -1, -1);
+                break;
+            default:
+                break;
+        }
+    });
     const std::vector<int> comptes = inserer(tentatives, fins);
     for (std::size_t k = 0; k < comptes.size(); ++k) afficherCompte(libelles[k], comptes[k]);
 }
@@ -481,14 +560,35 @@ std::vector<int> Traitement::inserer(const Tentatives& tentatives, const std::ve
     numeros();
     numeroterIsolees(tentatives.reactions);
     const Numeros& numeros = *numeros_;
-    std::vector<std::uint64_t> signatures(tentatives.reactions.size());
-    parTranches(signatures.size(), [&](std::size_t debut, std::size_t fin) {
-        for (std::size_t k = debut; k < fin; ++k) signatures[k] = numeros.vue(*tentatives.reactions[k]).fiche->signature;
+    numeros_->classer();
+    const std::vector<std::uint32_t>& classes = numeros.classes();
+    // The reactions of the levels are inserted by their classes: those of
+    // one class take the fate of the first of them.
+    const std::size_t n = tentatives.reactions.size();
+    std::vector<std::uint64_t> signatures(n);
+    std::vector<std::uint32_t> classesTentatives(classes.empty() ? 0 : n);
+    std::vector<char> isolees(classesTentatives.empty() ? 0 : n, 0);
+    parTranches(n, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t k = debut; k < fin; ++k) {
+            const Reaction& reaction = *tentatives.reactions[k];
+            signatures[k] = numeros.vue(reaction).fiche->signature;
+            if (classesTentatives.empty()) continue;
+            const std::size_t indice = numeros.indice(reaction);
+            if (indice == TableNoms::ABSENT) {
+                isolees[k] = 1;
+            } else {
+                classesTentatives[k] = classes[indice];
+            }
+        }
     });
-    return construction_.insererLot(tentatives.reactions, signatures, tentatives.seules, fins,
-                                    [&](const Reaction& a, const Reaction& b) {
-                                        return Numeros::egales(numeros.vue(a), numeros.vue(b));
-                                    });
+    const ReseauReactions::Egalite egales = [&](const Reaction& a, const Reaction& b) {
+        return Numeros::egales(numeros.vue(a), numeros.vue(b));
+    };
+    if (classesTentatives.empty() || std::find(isolees.begin(), isolees.end(), 1) != isolees.end()) {
+        return construction_.insererLot(tentatives.reactions, signatures, tentatives.seules, fins, egales);
+    }
+    return construction_.insererLot(tentatives.reactions, signatures, tentatives.seules, fins, egales,
+                                    classesTentatives, numeros.nombreReactions());
 }
 
 bool Traitement::Adresses::ajouter(const void* adresse) {
@@ -649,7 +749,7 @@ void Traitement::rechercheInhibition() {
     const NomsReseau noms = nomsReseau(reseau);
     LignesBanque lignes = lireBanque();
     Inhibitions inhibitions = retenirInhibitions(lignes, noms);
-    attacherInhibiteurs(inhibitions, reseau, noms);
+    attacherInhibiteurs(inhibitions, reactionsParEC(reseau, noms));
     numeros_.reset();
 }
 
@@ -810,25 +910,27 @@ void Traitement::finirBanque() {
     }
 }
 
-void Traitement::attacherInhibiteurs(Inhibitions& inhibitions, const std::vector<Reaction*>& reactions,
-                                     const NomsReseau& noms) {
+std::vector<std::vector<Reaction*>> Traitement::reactionsParEC(const std::vector<Reaction*>& reactions,
+                                                               const NomsReseau& noms) const {
+    const Numeros& numeros = *numeros_;
+    std::vector<std::vector<Reaction*>> parNumeroEC(noms.ordreEC.size());
+    std::vector<std::uint32_t> rangsEC(reactions.size());
+    parTranches(reactions.size(), [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t r = debut; r < fin; ++r) rangsEC[r] = noms.rangEC[numeros.vue(*reactions[r]).fiche->numeroEC];
+    });
+    std::vector<std::size_t> tailles(parNumeroEC.size(), 0);
+    for (std::uint32_t rang : rangsEC) ++tailles[rang];
+    for (std::size_t rang = 0; rang < tailles.size(); ++rang) parNumeroEC[rang].reserve(tailles[rang]);
+    for (std::size_t r = 0; r < reactions.size(); ++r) parNumeroEC[rangsEC[r]].push_back(reactions[r]);
+    return parNumeroEC;
+}
+
+void Traitement::attacherInhibiteurs(Inhibitions& inhibitions,
+                                     const std::vector<std::vector<Reaction*>>& parNumeroEC) {
     const std::vector<std::vector<Trouve>>& trouves = inhibitions.parRangEC;
     if (trouves.empty()) return;
     const ListeInhibiteurs::Proprietaire proprietaire = inhibitions.reserve;
     const Numeros& numeros = *numeros_;
-    // The network's reactions by rank of their EC number, each list in the
-    // given order.
-    std::vector<std::vector<Reaction*>> parNumeroEC(trouves.size());
-    {
-        std::vector<std::uint32_t> rangsEC(reactions.size());
-        parTranches(reactions.size(), [&](std::size_t debut, std::size_t fin) {
-            for (std::size_t r = debut; r < fin; ++r) rangsEC[r] = noms.rangEC[numeros.vue(*reactions[r]).fiche->numeroEC];
-        });
-        std::vector<std::size_t> tailles(trouves.size(), 0);
-        for (std::uint32_t rang : rangsEC) ++tailles[rang];
-        for (std::size_t rang = 0; rang < tailles.size(); ++rang) parNumeroEC[rang].reserve(tailles[rang]);
-        for (std::size_t r = 0; r < reactions.size(); ++r) parNumeroEC[rangsEC[r]].push_back(reactions[r]);
-    }
 
     // Filed by the line's origine: another origine than the reaction's goes
     // to the first list, the same one to the second. Reactions of one EC
@@ -860,7 +962,20 @@ void Traitement::attacherInhibiteurs(Inhibitions& inhibitions, const std::vector
     for (std::size_t numero = 0; numero < trouves.size(); ++numero) {
         if (!trouves[numero].empty()) inhibes.push_back(numero);
     }
-    const auto attacher = [&](std::size_t numero) {
+    // The owners of the records are shared by all the lists: each block of
+    // EC numbers makes its lists of relays of its own, so that the threads
+    // do not all count references to the same few owners.
+    struct Relais {
+        std::vector<std::pair<ListeInhibiteurs::Proprietaire, ListeInhibiteurs::Proprietaire>> relais;
+        const ListeInhibiteurs::Proprietaire& operator()(const ListeInhibiteurs::Proprietaire& p) {
+            for (const auto& [original, relai] : relais) {
+                if (!original.owner_before(p) && !p.owner_before(original)) return relai;
+            }
+            relais.emplace_back(p, std::make_shared<ListeInhibiteurs::Proprietaire>(p));
+            return relais.back().second;
+        }
+    };
+    const auto attacher = [&](std::size_t numero, Relais& relais) {
         const std::vector<Trouve>& inhibiteursEC = trouves[numero];
         std::vector<std::size_t> origines;  // of the inhibitors, in ascending order
         for (const Trouve& t : inhibiteursEC) origines.push_back(t.origine);
@@ -897,12 +1012,26 @@ void Traitement::attacherInhibiteurs(Inhibitions& inhibitions, const std::vector
             for (const Trouve& t : inhibiteursEC) {
                 (connue && origine == t.origine ? memesOrigine : autres).push_back(t.inhibiteur);
             }
-            listes->autreOrigine = ListeInhibiteurs::enregistres(std::move(autres), proprietaire);
-            listes->memeOrigine = ListeInhibiteurs::enregistres(std::move(memesOrigine), proprietaire);
+            listes->autreOrigine = ListeInhibiteurs::enregistres(std::move(autres), relais(proprietaire));
+            listes->memeOrigine = ListeInhibiteurs::enregistres(std::move(memesOrigine), relais(proprietaire));
             return *listes;
         };
         std::unordered_map<Cle, Listes, HachageCle> faites;
-        for (Reaction* reaction : parNumeroEC[numero]) {
+        // A reaction's lists and fiche lie apart from it in memory: those of
+        // the next reactions are fetched ahead, in two steps.
+        const std::vector<Reaction*>& reactionsEC = parNumeroEC[numero];
+        for (std::size_t r = 0; r < reactionsEC.size(); ++r) {
+            if (r + 2 * AVANCE < reactionsEC.size()) {
+                const Reaction& suivante = *reactionsEC[r + 2 * AVANCE];
+                __builtin_prefetch(&suivante.inhibiteursA);
+                __builtin_prefetch(&suivante.inhibiteursB);
+                if (const Numeros::Fiche* fiche = numeros.ficheNiveau(suivante)) __builtin_prefetch(fiche);
+            }
+            if (r + AVANCE < reactionsEC.size()) {
+                reactionsEC[r + AVANCE]->inhibiteursA.preparer();
+                reactionsEC[r + AVANCE]->inhibiteursB.preparer();
+            }
+            Reaction* reaction = reactionsEC[r];
             const std::size_t origine = numeros.vue(*reaction).fiche->origine;
             const bool connue = std::binary_search(origines.begin(), origines.end(), origine);
             const Cle cle{reaction->inhibiteursA.identite(), reaction->inhibiteursB.identite(),
@@ -911,8 +1040,8 @@ void Traitement::attacherInhibiteurs(Inhibitions& inhibitions, const std::vector
             Listes& listes = place->second;
             if (nouvelle) {
                 const Listes& ajouts = suite(connue, origine);
-                listes.autreOrigine = ListeInhibiteurs::jointes(reaction->inhibiteursA, ajouts.autreOrigine);
-                listes.memeOrigine = ListeInhibiteurs::jointes(reaction->inhibiteursB, ajouts.memeOrigine);
+                listes.autreOrigine = ListeInhibiteurs::jointes(reaction->inhibiteursA, ajouts.autreOrigine, std::ref(relais));
+                listes.memeOrigine = ListeInhibiteurs::jointes(reaction->inhibiteursB, ajouts.memeOrigine, std::ref(relais));
             }
             reaction->inhibiteursA = listes.autreOrigine;
             reaction->inhibiteursB = listes.memeOrigine;
@@ -921,6 +1050,7 @@ void Traitement::attacherInhibiteurs(Inhibitions& inhibitions, const std::vector
     // The EC numbers have very different numbers of reactions: each thread
     // takes a few at a time.
     pourTranches(inhibes.size(), EC_PAR_TACHE, [&](std::size_t debut, std::size_t fin) {
-        for (std::size_t i = debut; i < fin; ++i) attacher(inhibes[i]);
+        Relais relais;
+        for (std::size_t i = debut; i < fin; ++i) attacher(inhibes[i], relais);
     });
 }

@@ -105,9 +105,13 @@ private:
     Inhibitions retenirInhibitions(LignesBanque& lignes, const NomsReseau& noms);
     // Reads the inhibition bank's stream to its end.
     void finirBanque();
-    // Attaches the inhibitors to the given reactions of the network.
-    void attacherInhibiteurs(Inhibitions& inhibitions, const std::vector<Reaction*>& reactions,
-                             const NomsReseau& noms);
+    // The given reactions of the network by the rank of their EC number
+    // among the network's in byte order, each list in the given order.
+    std::vector<std::vector<Reaction*>> reactionsParEC(const std::vector<Reaction*>& reactions,
+                                                       const NomsReseau& noms) const;
+    // Attaches the inhibitors to the reactions, given by the rank of their EC
+    // number.
+    void attacherInhibiteurs(Inhibitions& inhibitions, const std::vector<std::vector<Reaction*>>& parNumeroEC);
 
     // The insertions of a joining step, in their order: the reactions and,
     // for each, whether it is inserted on its own (else as an element of a

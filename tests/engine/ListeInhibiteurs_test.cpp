@@ -104,7 +104,11 @@ TEST(ListeInhibiteurs, ConstructionsDUnCoupCommeLesAjoutsUnAUn) {
     EXPECT_TRUE(ListeInhibiteurs::enregistres({}, reserve).empty());
 
     // jointes gives what ajouter gives on a copy, and leaves both lists as
-    // they were; a list joined to an empty one is shared.
+    // they were; a list joined to an empty one is shared. The same through
+    // relays of the owners.
+    const auto relais = [](const ListeInhibiteurs::Proprietaire& p) -> ListeInhibiteurs::Proprietaire {
+        return std::make_shared<ListeInhibiteurs::Proprietaire>(p);
+    };
     struct Cas {
         const ListeInhibiteurs* debut;
         const ListeInhibiteurs* suite;
@@ -122,17 +126,26 @@ TEST(ListeInhibiteurs, ConstructionsDUnCoupCommeLesAjoutsUnAUn) {
         EXPECT_EQ(jointe.partage(*cas.debut), cas.partageDebut);
         EXPECT_EQ(jointe.partage(*cas.suite), cas.partageSuite);
         EXPECT_EQ(decrire(*cas.debut), debutAvant);
+        const ListeInhibiteurs parRelais = ListeInhibiteurs::jointes(*cas.debut, *cas.suite, relais);
+        EXPECT_EQ(decrire(parRelais), decrire(attendue));
+        EXPECT_EQ(parRelais.partage(*cas.debut), cas.partageDebut);
+        EXPECT_EQ(parRelais.partage(*cas.suite), cas.partageSuite);
     }
 
     // The records stay alive as long as a list made of them.
     ListeInhibiteurs survivante;
+    ListeInhibiteurs survivanteParRelais;
     {
         auto temporaire = std::make_shared<const std::vector<Inhibiteur>>(std::vector<Inhibiteur>{inhibiteur("t")});
         ListeInhibiteurs seule = ListeInhibiteurs::enregistres({&(*temporaire)[0]}, temporaire);
+        ListeInhibiteurs debut = valeurs;
         temporaire.reset();
         survivante = ListeInhibiteurs::jointes(valeurs, seule);
+        debut.push_back(inhibiteur("u", "Z"));  // records of its own
+        survivanteParRelais = ListeInhibiteurs::jointes(debut, seule, relais);
     }
     EXPECT_EQ(decrire(survivante), (V{"v@X", "w@Y", "t@X"}));
+    EXPECT_EQ(decrire(survivanteParRelais), (V{"v@X", "w@Y", "u@Z", "t@X"}));
 }
 
 }  // namespace

@@ -320,6 +320,53 @@ TEST(InsertionReseau, BatchWithItsOwnSignaturesAndKeysGivesWhatThePlainFormGives
     EXPECT_EQ(rangsPropres, rangsSimples);
 }
 
+// The form of the batch that takes classes of equal reactions, against the
+// plain form on the same insertions, into an empty network and into one that
+// already holds reactions: the same counts, the same network in the same
+// order.
+TEST(InsertionReseau, BatchByClassesGivesWhatThePlainFormGives) {
+    std::mt19937 alea(31u);
+    const auto tirer = [&](int n) { return static_cast<int>(alea() % static_cast<unsigned>(n)); };
+    std::vector<Reaction> pool;
+    for (int k = 0; k < 3000; ++k) {
+        const std::string a = "m" + std::to_string(tirer(5));
+        const std::string b = "m" + std::to_string(tirer(5));
+        pool.push_back(reaction("3." + std::to_string(tirer(30)), tirer(2) == 0 ? "X" : "Y",
+                                tirer(2) == 0 ? a + "-+-" + b : b + "-+-" + a, "p" + std::to_string(tirer(3)),
+                                "e" + std::to_string(k)));
+    }
+    // The class of a reaction: the first reaction of the pool equal to it.
+    std::vector<std::uint32_t> classe(pool.size());
+    for (std::size_t k = 0; k < pool.size(); ++k) {
+        std::size_t premiere = 0;
+        while (pool[premiere] != pool[k]) ++premiere;
+        classe[k] = static_cast<std::uint32_t>(premiere);
+    }
+
+    ReseauReactions simple;
+    ReseauReactions parClasses;
+    for (int lot = 0; lot < 3; ++lot) {
+        std::vector<Reaction*> reactions;
+        std::vector<std::uint64_t> signatures;
+        std::vector<std::uint32_t> classes;
+        std::vector<char> seules;
+        for (int k = 0; k < 40000; ++k) {
+            const std::size_t i = static_cast<std::size_t>(tirer(lot == 0 ? 1000 : 3000));
+            reactions.push_back(&pool[i]);
+            signatures.push_back(IndexReactions::signature(pool[i]));
+            classes.push_back(classe[i]);
+            seules.push_back(tirer(3) == 0 ? 0 : 1);
+        }
+        const std::vector<std::size_t> fins = {10000, 25000, reactions.size()};
+        const auto egales = [](const Reaction& a, const Reaction& b) { return !(a != b); };
+        EXPECT_EQ(parClasses.insererLot(reactions, signatures, seules, fins, egales, classes, pool.size()),
+                  simple.insererLot(reactions, signatures, seules, fins))
+            << "batch " << lot;
+        EXPECT_EQ(parClasses.reactions(), simple.reactions()) << "batch " << lot;
+    }
+    EXPECT_EQ(parClasses.liste(), simple.liste());
+}
+
 TEST(AjoutMetabolite, AppendsNewNamesAndMergesKnownOnes) {
     Reaction r1, r2, r3;
     std::vector<Metabolite> liste;
