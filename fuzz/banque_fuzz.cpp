@@ -136,8 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         return 0;
     }
 
-    const std::string& flux = reactions ? requete.fluxReactions.str() : requete.fluxInhibitions.str();
-    const std::string& autre = reactions ? requete.fluxInhibitions.str() : requete.fluxReactions.str();
+    const std::string flux(reactions ? requete.fluxReactions.str() : requete.fluxInhibitions.str());
+    const std::string_view autre = reactions ? requete.fluxInhibitions.str() : requete.fluxReactions.str();
     if (!autre.empty()) fuzz::echec("the other bank's stream was written");
     fuzz::lignesCompletes(flux, "loaded bank");
     if (!compresse && !enClair) return 0;  // a gzip file that happened to be sound
