@@ -1,6 +1,5 @@
 #include "FluxTexte.h"
 
-#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -10,9 +9,7 @@ FluxTexte::FluxTexte(const FluxTexte& autre) : position_(autre.position_), fin_(
 }
 
 FluxTexte::FluxTexte(FluxTexte&& autre) noexcept
-    : donnees_(std::move(autre.donnees_)),
-      taille_(std::exchange(autre.taille_, 0)),
-      capacite_(std::exchange(autre.capacite_, 0)),
+    : texte_(std::move(autre.texte_)),
       position_(std::exchange(autre.position_, 0)),
       fin_(std::exchange(autre.fin_, false)) {}
 
@@ -26,9 +23,7 @@ FluxTexte& FluxTexte::operator=(const FluxTexte& autre) {
 
 FluxTexte& FluxTexte::operator=(FluxTexte&& autre) noexcept {
     if (this != &autre) {
-        donnees_ = std::move(autre.donnees_);
-        taille_ = std::exchange(autre.taille_, 0);
-        capacite_ = std::exchange(autre.capacite_, 0);
+        texte_ = std::move(autre.texte_);
         position_ = std::exchange(autre.position_, 0);
         fin_ = std::exchange(autre.fin_, false);
     }
@@ -37,30 +32,15 @@ FluxTexte& FluxTexte::operator=(FluxTexte&& autre) noexcept {
 
 void FluxTexte::ecrire(std::string_view texte) {
     if (texte.empty()) return;
-    // The text may be a view of this stream's own bytes: it is copied before
-    // the storage is given up.
-    if (texte.size() > capacite_ - taille_) {
-        const char* const debut = donnees_.get();
-        const bool propre = debut != nullptr && !std::less<const char*>()(texte.data(), debut) &&
-                            std::less<const char*>()(texte.data(), debut + taille_);
-        const std::size_t decalage = propre ? static_cast<std::size_t>(texte.data() - debut) : 0;
-        agrandir(taille_ + texte.size());
-        if (propre) texte = std::string_view(donnees_.get() + decalage, texte.size());
-    }
-    std::memmove(donnees_.get() + taille_, texte.data(), texte.size());
-    taille_ += texte.size();
-}
-
-void FluxTexte::agrandir(std::size_t taille) {
-    if (taille <= capacite_) return;
-    reallouer(std::max(taille, capacite_ < 64 ? std::size_t{64} : 2 * capacite_));
-}
-
-void FluxTexte::reallouer(std::size_t capacite) {
-    std::unique_ptr<char[]> nouvelles(new char[capacite]);
-    if (taille_ > 0) std::memcpy(nouvelles.get(), donnees_.get(), taille_);
-    donnees_ = std::move(nouvelles);
-    capacite_ = capacite;
+    // The text may be a view of this stream's own bytes: where it lies is
+    // taken before the room is made, which may move them.
+    const char* const debut = texte_.data();
+    const bool propre = debut != nullptr && !std::less<const char*>()(texte.data(), debut) &&
+                        std::less<const char*>()(texte.data(), debut + texte_.size());
+    const std::size_t decalage = propre ? static_cast<std::size_t>(texte.data() - debut) : 0;
+    char* const place = texte_.place(texte.size());
+    std::memmove(place, propre ? texte_.data() + decalage : texte.data(), texte.size());
+    texte_.finir(place + texte.size());
 }
 
 bool FluxTexte::lireLigne(std::string_view& ligne) {

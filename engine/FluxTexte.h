@@ -1,10 +1,11 @@
 #pragma once
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "Tampon.h"
 
 // An in-memory text stream of lines, written by appending and read line by
 // line from a read position, like a string stream but without copying lines
@@ -21,24 +22,24 @@ public:
     // Appends text at the end.
     void ecrire(std::string_view texte);
     void ecrire(char c) {
-        if (taille_ == capacite_) agrandir(taille_ + 1);
-        donnees_[taille_++] = c;
+        char* p = texte_.place(1);
+        *p = c;
+        texte_.finir(p + 1);
     }
     void reserver(std::size_t taille) {
-        if (taille > capacite_) reallouer(taille);
+        if (taille > texte_.size()) texte_.place(taille - texte_.size());
     }
     // Appends `taille` bytes to be filled through the pointer returned, which
     // stays valid until the next write; raccourcir() then drops what was not
     // used. The bytes are not set: a bank of 150 MB is inflated straight
     // into them.
     char* ajouterPlace(std::size_t taille) {
-        if (taille > capacite_ - taille_) agrandir(taille_ + taille);
-        char* place = donnees_.get() + taille_;
-        taille_ += taille;
+        char* place = texte_.place(taille);
+        texte_.finir(place + taille);
         return place;
     }
     void raccourcir(std::size_t taille) {
-        if (taille < taille_) taille_ = taille;
+        if (taille < texte_.size()) texte_.finir(texte_.data() + taille);
     }
 
     // Reads the next line (up to "\n", which is consumed and not returned; a
@@ -59,17 +60,11 @@ public:
     bool fin() const { return fin_; }
     std::size_t position() const { return position_; }
     // The whole text; the view stays valid until the next write.
-    std::string_view str() const { return std::string_view(donnees_.get(), taille_); }
-    bool vide() const { return taille_ == 0; }
+    std::string_view str() const { return std::string_view(texte_.data(), texte_.size()); }
+    bool vide() const { return texte_.size() == 0; }
 
 private:
-    // Room for at least `taille` bytes, the capacity doubled at least.
-    void agrandir(std::size_t taille);
-    void reallouer(std::size_t capacite);
-
-    std::unique_ptr<char[]> donnees_;
-    std::size_t taille_ = 0;
-    std::size_t capacite_ = 0;
+    Tampon texte_;
     std::size_t position_ = 0;
     bool fin_ = false;
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ReserveFils.h"
+#include "Tampon.h"
 #include "parallele.h"
 
 // Asks the processor to bring the memory at `p` into its caches ahead of use.
@@ -22,35 +23,6 @@ inline void precharger(const void* p) {
     (void)p;
 #endif
 }
-
-// A text that grows without filling the room it makes.
-class Tampon {
-public:
-    // Room for n more characters after the text.
-    char* place(std::size_t n) {
-        if (taille_ + n > capacite_) agrandir(taille_ + n);
-        return donnees_.get() + taille_;
-    }
-    // The text ends at `fin`, in the room that place() made.
-    void finir(const char* fin) { taille_ = static_cast<std::size_t>(fin - donnees_.get()); }
-    const char* data() const { return donnees_.get(); }
-    std::size_t size() const { return taille_; }
-    // Empties the text, keeping its room.
-    void vider() { taille_ = 0; }
-
-private:
-    void agrandir(std::size_t besoin) {
-        const std::size_t capacite = std::max({besoin, 2 * capacite_, std::size_t{1} << 16});
-        std::unique_ptr<char[]> donnees(new char[capacite]);
-        if (taille_ > 0) std::memcpy(donnees.get(), donnees_.get(), taille_);
-        donnees_ = std::move(donnees);
-        capacite_ = capacite;
-    }
-
-    std::unique_ptr<char[]> donnees_;
-    std::size_t taille_ = 0;
-    std::size_t capacite_ = 0;
-};
 
 // Whether `fichier` names a regular file that holds something: creating or
 // truncating it replaces a content.
