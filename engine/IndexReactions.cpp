@@ -7,6 +7,7 @@
 
 #include "Reaction.h"
 #include "TableNoms.h"
+#include "fonctions.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ bool IndexReactions::contientEgale(const Reaction& reaction, std::uint64_t s) co
 }
 
 void IndexReactions::preparer(std::uint64_t s) const {
-    if (!table_.empty()) __builtin_prefetch(&table_[position(s, table_.size() - 1)]);
+    if (!table_.empty()) precharger(&table_[position(s, table_.size() - 1)]);
 }
 
 void IndexReactions::placer(const Entree& entree) {

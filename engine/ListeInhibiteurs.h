@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Inhibiteur.h"
+#include "fonctions.h"
 
 // The inhibitors of a reaction, in list order.
 //
@@ -107,7 +108,7 @@ public:
     }
     // Asks the processor to fetch what size() and identite() read.
     void preparer() const {
-        if (bloc_) __builtin_prefetch(bloc_.get());
+        if (bloc_) precharger(bloc_.get());
     }
     // Identifies the shared elements while the list is unchanged (nullptr for
     // an empty list): a key for caches of per-list results.

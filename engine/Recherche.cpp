@@ -1362,8 +1362,8 @@ void Recherche::recherchePotentielsInhibiteurs(int i, EnsembleNoms& potentielsEn
                    // fetched ahead, then its text.
                    constexpr std::size_t AVANCE = 16;
                    for (std::size_t k = 0; k < differents.size(); ++k) {
-                       if (k + AVANCE < differents.size()) __builtin_prefetch(differents[k + AVANCE]);
-                       if (k + AVANCE / 2 < differents.size()) __builtin_prefetch(differents[k + AVANCE / 2]->data());
+                       if (k + AVANCE < differents.size()) precharger(differents[k + AVANCE]);
+                       if (k + AVANCE / 2 < differents.size()) precharger(differents[k + AVANCE / 2]->data());
                        potentiels.inserer(*differents[k]);
                    }
                    // The records of the pass take the same names of the

@@ -78,13 +78,13 @@ constexpr std::size_t TRANCHE_NUMEROS = 16384;
 // of its origine and names: reading a reaction's texts otherwise waits for
 // memory at each of them.
 void preparerListes(const Reaction& reaction) {
-    __builtin_prefetch(reaction.origine.data());
-    __builtin_prefetch(reaction.substrats.data());
-    __builtin_prefetch(reaction.produits.data());
+    precharger(reaction.origine.data());
+    precharger(reaction.substrats.data());
+    precharger(reaction.produits.data());
 }
 void preparerTextes(const Reaction& reaction) {
-    for (const std::string& nom : reaction.substrats) __builtin_prefetch(nom.data());
-    for (const std::string& nom : reaction.produits) __builtin_prefetch(nom.data());
+    for (const std::string& nom : reaction.substrats) precharger(nom.data());
+    for (const std::string& nom : reaction.produits) precharger(nom.data());
 }
 // Reactions read ahead by each step.
 constexpr std::size_t AVANCE = 4;
@@ -1023,9 +1023,9 @@ void Traitement::attacherInhibiteurs(Inhibitions& inhibitions,
         for (std::size_t r = 0; r < reactionsEC.size(); ++r) {
             if (r + 2 * AVANCE < reactionsEC.size()) {
                 const Reaction& suivante = *reactionsEC[r + 2 * AVANCE];
-                __builtin_prefetch(&suivante.inhibiteursA);
-                __builtin_prefetch(&suivante.inhibiteursB);
-                if (const Numeros::Fiche* fiche = numeros.ficheNiveau(suivante)) __builtin_prefetch(fiche);
+                precharger(&suivante.inhibiteursA);
+                precharger(&suivante.inhibiteursB);
+                if (const Numeros::Fiche* fiche = numeros.ficheNiveau(suivante)) precharger(fiche);
             }
             if (r + AVANCE < reactionsEC.size()) {
                 reactionsEC[r + AVANCE]->inhibiteursA.preparer();

@@ -13,16 +13,8 @@
 
 #include "ReserveFils.h"
 #include "Tampon.h"
+#include "fonctions.h"
 #include "parallele.h"
-
-// Asks the processor to bring the memory at `p` into its caches ahead of use.
-inline void precharger(const void* p) {
-#if defined(__GNUC__)
-    __builtin_prefetch(p);
-#else
-    (void)p;
-#endif
-}
 
 // Whether `fichier` names a regular file that holds something: creating or
 // truncating it replaces a content.

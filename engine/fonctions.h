@@ -12,6 +12,15 @@ inline constexpr char SEP = '\\';
 inline constexpr char SEP = '/';
 #endif
 
+// Asks the processor to bring the memory at `p` into its caches ahead of use.
+inline void precharger(const void* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
 // Cuts a text at a separator character, as repeated getline calls would: a
 // separator ends the piece before it, a final separator adds no empty piece,
 // an empty text gives no piece.
