@@ -9,6 +9,7 @@
 #include <charconv>
 #include <climits>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <locale>
 #include <sstream>
@@ -137,7 +138,46 @@ bool estBlanc(char c) {
 
 }  // namespace
 
+namespace {
+
+// A text made only of an optional sign, digits and at most one decimal point
+// (at least one digit), whose digits form an integer below 2^24 with at most
+// ten of them after the point: the integer and the power of ten are both
+// exact floats, so their quotient, rounded once, is the nearest float to the
+// number, which is what strtof gives. Most bank values are such; false for
+// any other text, which strtof then reads.
+bool lireFloatCourt(std::string_view texte, float& valeur) {
+    static constexpr float PUISSANCES[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                           1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    std::size_t i = 0;
+    const bool negatif = !texte.empty() && texte[0] == '-';
+    if (!texte.empty() && (texte[0] == '-' || texte[0] == '+')) i = 1;
+    std::uint32_t entier = 0;
+    std::size_t chiffres = 0;
+    std::size_t decimales = 0;
+    bool point = false;
+    for (; i < texte.size(); ++i) {
+        const char c = texte[i];
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9') return false;
+        entier = entier * 10 + static_cast<std::uint32_t>(c - '0');
+        if (entier >= (std::uint32_t{1} << 24)) return false;
+        ++chiffres;
+        if (point) ++decimales;
+    }
+    if (chiffres == 0 || decimales >= sizeof PUISSANCES / sizeof PUISSANCES[0]) return false;
+    const float lu = static_cast<float>(entier) / PUISSANCES[decimales];
+    valeur = negatif ? -lu : lu;
+    return true;
+}
+
+}  // namespace
+
 bool lireFloat(std::string_view texte, float& valeur) {
+    if (lireFloatCourt(texte, valeur)) return true;
     // strtof needs a terminated text; bank values are short, so a buffer on
     // the stack serves nearly always.
     char local[128];

@@ -6,6 +6,9 @@
 #include <climits>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <locale>
 #include <string>
 #include <vector>
@@ -253,6 +256,46 @@ TEST(LireFloat, VueNonTermineeEtTexteLong) {
     const std::string long_texte = std::string(300, '0') + "2.5" + std::string(300, '0');
     ASSERT_TRUE(lireFloat(long_texte, valeur));
     EXPECT_EQ(valeur, 2.5f);
+}
+
+TEST(LireFloat, DecimauxCourtsAuBitPresCommeStrtof) {
+    // Plain decimals are read without strtof: the value must be the very
+    // float that strtof gives, at the edges of that reading too (2^24, ten
+    // decimals, signs, zeros, a lone point) and for many random decimals.
+    std::vector<std::string> textes = {
+        "0",         "-0",         "+0",          "0.0",        "-0.000",    "1.",
+        ".5",        "-.5",        "+.25",        "0.1",        "0.3",       "2.675",
+        "16777215",  "16777216",   "16777217",    "1677721.5",  "-16777215", "0.0000000001",
+        "0.00000000001", "1.0000000001", "9999999.9", "7.2",     "0.0267",    "00000000000012.5",
+        "1..5",      "1.5.",       "--1",         "+-1",        "1-2",       "1 ",
+    };
+    std::uint64_t graine = 0x9E3779B97F4A7C15ULL;
+    const auto aleatoire = [&graine](std::uint64_t borne) {
+        graine = graine * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (graine >> 33) % borne;
+    };
+    for (int n = 0; n < 20000; ++n) {
+        std::string texte = aleatoire(4) == 0 ? "-" : "";
+        const std::uint64_t entiers = aleatoire(9);
+        const std::uint64_t decimales = aleatoire(12);
+        for (std::uint64_t k = 0; k < entiers; ++k) texte += static_cast<char>('0' + aleatoire(10));
+        if (decimales > 0 || entiers == 0) texte += '.';
+        for (std::uint64_t k = 0; k < decimales; ++k) texte += static_cast<char>('0' + aleatoire(10));
+        textes.push_back(texte);
+    }
+    for (const std::string& texte : textes) {
+        char* fin = nullptr;
+        const float attendu = std::strtof(texte.c_str(), &fin);
+        float valeur = -42.0f;
+        const bool lu = lireFloat(texte, valeur);
+        ASSERT_EQ(lu, fin != texte.c_str()) << "texte '" << texte << "'";
+        if (!lu) continue;
+        std::uint32_t bitsAttendus = 0;
+        std::uint32_t bits = 0;
+        std::memcpy(&bitsAttendus, &attendu, sizeof attendu);
+        std::memcpy(&bits, &valeur, sizeof valeur);
+        EXPECT_EQ(bits, bitsAttendus) << "texte '" << texte << "'";
+    }
 }
 
 TEST(LireFloat, IndependantDeLaLocaleC) {
