@@ -997,7 +997,7 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
     // in room for all of them, and never moved (each holds a reaction).
     struct Voulue {
         std::size_t position;
-        std::size_t longueur;
+        DecoupeLigne decoupe;  // the line cut at its nine columns
         unsigned voies;
         std::uint64_t hachageEC;
     };
@@ -1011,7 +1011,9 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
     const char* const octets = texte.data();
     DecoupeLigne decoupe;
     for (std::size_t positionLigne = debut; positionLigne < fin; positionLigne = decoupe.fin + 1) {
-        decouperLigne(octets, positionLigne, fin, 5, decoupe);
+        // Cut at its nine columns at once: one scan of the line finds them
+        // and its end, and a line that a way wants is not cut again.
+        decouperLigne(octets, positionLigne, fin, DecoupeLigne::TABULATIONS, decoupe);
         // A line without the five columns that the tests read: no way takes it.
         std::string_view colonnes[5];
         if (colonnesDecoupees(octets, positionLigne, decoupe, colonnes, 5) != 5) continue;
@@ -1027,7 +1029,7 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
         if (nommeUnElement(colonnes[3], *voies.frontiereEntrees)) voiesLigne |= ENTREE;
         if (nommeUnElement(colonnes[4], *voies.frontiereSorties)) voiesLigne |= SORTIE;
         if (voiesLigne == 0) continue;
-        voulues.push_back(Voulue{positionLigne, decoupe.fin - positionLigne, voiesLigne, hachageEC});
+        voulues.push_back(Voulue{positionLigne, decoupe, voiesLigne, hachageEC});
     }
 
     bloc.lignes.reserve(voulues.size());
@@ -1036,15 +1038,14 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
         const std::uint32_t rang = static_cast<std::uint32_t>(bloc.lignes.size());
         if ((voulue.voies & (ENTREE | INHIBEE_ENTREE)) != 0) bloc.parPartie[0][voulue.hachageEC % PARTIES].push_back(rang);
         if ((voulue.voies & (SORTIE | INHIBEE_SORTIE)) != 0) bloc.parPartie[1][voulue.hachageEC % PARTIES].push_back(rang);
-        const std::string_view ligne = texte.substr(voulue.position, voulue.longueur);
+        const std::string_view ligne = texte.substr(voulue.position, voulue.decoupe.fin - voulue.position);
         LigneLue& lue = bloc.lignes.emplace_back();
         lue.position = voulue.position;
         lue.texte = ligne;
         lue.voies = voulue.voies;
         // Read from views of its columns: no string per column.
-        decouperLigne(octets, voulue.position, voulue.position + voulue.longueur, 9, decoupe);
         std::string_view neuf[9];
-        const std::size_t nombre = colonnesDecoupees(octets, voulue.position, decoupe, neuf, 9);
+        const std::size_t nombre = colonnesDecoupees(octets, voulue.position, voulue.decoupe, neuf, 9);
         lue.numeroEC = neuf[0];
         lue.origine = neuf[2];
         lue.hachageEC = voulue.hachageEC;
