@@ -1034,10 +1034,15 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
 
     bloc.lignes.reserve(voulues.size());
     std::vector<std::uint64_t> hachages;
+    // Per side, the reactions of the block's lines that the side may take.
+    // A side takes a line only when no equal reaction is in its level yet,
+    // and a line of the block that it may take puts one there, its own or
+    // an equal one taken before: a later line of the block equal to it is
+    // then refused by that side. A line that no side may take so is not
+    // kept at all, and its reaction, freed at once, costs no memory to the
+    // pass (equal reactions come in runs in the bank).
+    IndexReactions prenables[2];
     for (const Voulue& voulue : voulues) {
-        const std::uint32_t rang = static_cast<std::uint32_t>(bloc.lignes.size());
-        if ((voulue.voies & (ENTREE | INHIBEE_ENTREE)) != 0) bloc.parPartie[0][voulue.hachageEC % PARTIES].push_back(rang);
-        if ((voulue.voies & (SORTIE | INHIBEE_SORTIE)) != 0) bloc.parPartie[1][voulue.hachageEC % PARTIES].push_back(rang);
         const std::string_view ligne = texte.substr(voulue.position, voulue.decoupe.fin - voulue.position);
         LigneLue& lue = bloc.lignes.emplace_back();
         lue.position = voulue.position;
@@ -1062,13 +1067,32 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
             lue.signature = IndexReactions::signature(lue.hachageEC, lue.hachageOrigine, hachages.data(),
                                                       reaction.substrats.size(), hachagesProduits,
                                                       reaction.produits.size());
+            // What retenirLigne lets each side take, and whether the side
+            // may still take the line.
+            bool prenable[2] = {false, false};
+            for (std::size_t cote = 0; cote < 2; ++cote) {
+                const unsigned voiesCote = cote == 0 ? (INHIBEE_ENTREE | (lue.valide ? ENTREE : 0u))
+                                                     : (INHIBEE_SORTIE | (lue.valide ? SORTIE : 0u));
+                prenable[cote] = (lue.voies & voiesCote) != 0 &&
+                                 !prenables[cote].contientEgale(reaction, lue.signature);
+            }
+            if (!prenable[0] && !prenable[1]) {
+                bloc.lignes.pop_back();
+                continue;
+            }
+            const std::uint32_t rang = static_cast<std::uint32_t>(bloc.lignes.size() - 1);
+            for (std::size_t cote = 0; cote < 2; ++cote) {
+                if (!prenable[cote]) continue;
+                prenables[cote].ajouter(&*lue.reaction, lue.signature);
+                bloc.parPartie[cote][lue.hachageEC % PARTIES].push_back(rang);
+            }
             // The records do not change during the pass, nor the list of a
             // set of records, whichever thread makes it first.
-            if (lue.valide && (lue.voies & ENTREE) != 0) {
+            if (prenable[0] && lue.valide && (lue.voies & ENTREE) != 0) {
                 lue.amontEntrees = rechercheAmont(enregistrementsDe(reaction.substrats, hachages.data(), suiviEntrees_),
                                                   metabolitesEntrees, suiviEntrees_);
             }
-            if (lue.valide && (lue.voies & SORTIE) != 0) {
+            if (prenable[1] && lue.valide && (lue.voies & SORTIE) != 0) {
                 lue.amontSorties = rechercheAmont(enregistrementsDe(reaction.produits, hachagesProduits, suiviSorties_),
                                                   metabolitesSorties, suiviSorties_);
             }
@@ -1080,6 +1104,8 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
             lue.reaction.reset();
             lue.arret = std::current_exception();
             bloc.premierArret = std::min(bloc.premierArret, bloc.lignes.size() - 1);
+            // No line after the stop is taken nor signalled.
+            break;
         }
     }
 }

@@ -226,6 +226,60 @@ TEST(RechercheNiveaux, SameReactionHeldOnceEvenWhenNotNeighbours) {
     EXPECT_EQ(labels(r.reactionsEntrees[0]), (std::vector<std::string>{"autre", "premier"}));
 }
 
+// Of equal reactions, each side holds the first line that it may take: one
+// within the query's limits that its test wants (a coded item does not match
+// the frontier, but is equal by name). Lines in one block and lines each in a
+// block of its own give the same levels.
+TEST(RechercheNiveaux, EqualReactionsEachSideHoldsTheFirstItMayTake) {
+    struct Cas {
+        const char* nom;
+        std::vector<std::string> lignes;
+        std::vector<std::string> entrees;
+        std::vector<std::string> sorties;
+    };
+    const std::vector<Cas> cas = {
+        {"first out of the limits",
+         {ligne("horsLimites", "1.1", "A", "Z", "NA", "50"), ligne("l2", "1.1", "A", "Z"),
+          ligne("l3", "1.1", "A", "Z")},
+         {"l2"}, {"l2"}},
+        {"first wanted by one side only",
+         {ligne("sortie", "1.1", "2|A", "Z"), ligne("deux", "1.1", "A", "Z"), ligne("l3", "1.1", "A", "Z")},
+         {"deux"}, {"sortie"}},
+        {"one line for each side, then one for both",
+         {ligne("sortie", "1.1", "2|A", "Z"), ligne("entree", "1.1", "A", "2|Z"), ligne("deux", "1.1", "A", "Z")},
+         {"entree"}, {"sortie"}},
+        {"first refused by the reader",
+         {ligne("refusee", "1.1", "A", "Z", "NA", "abc"), ligne("l2", "1.1", "A", "Z"),
+          ligne("horsLimites", "1.1", "A", "Z", "NA", "50")},
+         {"l2"}, {"l2"}},
+        {"equal by name only among others",
+         {ligne("autre", "1.1", "A", "Z-+-Q"), ligne("sortie", "1.1", "2|A", "Z"),
+          ligne("autreOrigine", "1.1", "A", "Z", "o"), ligne("entree", "1.1", "A", "3|Z")},
+         {"entree", "autre", "autreOrigine"}, {"sortie", "autre", "autreOrigine"}},
+    };
+    // A line that no test takes, about a block long.
+    const std::string remplissage = ligne(std::string(1 << 20, 'f'), "9.9", "Q", "R");
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        for (const bool enBlocs : {false, true}) {
+            SCOPED_TRACE(enBlocs ? "in blocks" : "in one block");
+            Requete q;
+            q.entrees = {"A"};
+            q.sorties = {"Z"};
+            q.kmMax = 10;
+            for (const std::string& l : c.lignes) {
+                q.fluxReactions.ecrire(l);
+                if (enBlocs) q.fluxReactions.ecrire(remplissage);
+            }
+            testing::internal::CaptureStderr();
+            Recherche r(q);
+            testing::internal::GetCapturedStderr();
+            EXPECT_EQ(labels(r.reactionsEntrees.at(0)), c.entrees);
+            EXPECT_EQ(labels(r.reactionsSorties.at(0)), c.sorties);
+        }
+    }
+}
+
 TEST(RechercheValidite, RejectedReactionsNeverEnterALevel) {
     Requete q;
     q.entrees = {"A", "B"};
