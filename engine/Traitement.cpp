@@ -453,18 +453,21 @@ const Traitement::Numeros& Traitement::numeros() {
     if (!numeros_) {
         numeros_ = std::make_unique<Numeros>(*rechercheSource);
         offertesReactions_.resize(numeros_->nombreReactions(), 0);
-        numeroterIsolees(construction_.reactions());
+        numeroterIsolees(construction_.reactions().data(), construction_.reactions().size());
     }
     return *numeros_;
 }
 
-void Traitement::numeroterIsolees(const std::vector<Reaction*>& reactions) {
-    std::vector<char> isolees(reactions.size(), 0);
-    parTranches(reactions.size(), [&](std::size_t debut, std::size_t fin) {
-        for (std::size_t k = debut; k < fin; ++k) isolees[k] = !numeros_->numerotee(*reactions[k]);
+void Traitement::numeroterIsolees(Reaction* const* reactions, std::size_t n) {
+    // Found by blocks on several threads, then numbered in their order.
+    std::vector<std::vector<std::size_t>> isolees((n + TRANCHE_REACTIONS - 1) / TRANCHE_REACTIONS);
+    parTranches(n, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t k = debut; k < fin; ++k) {
+            if (!numeros_->numerotee(*reactions[k])) isolees[debut / TRANCHE_REACTIONS].push_back(k);
+        }
     });
-    for (std::size_t k = 0; k < reactions.size(); ++k) {
-        if (isolees[k] != 0) numeros_->numeroterIsolee(*reactions[k]);
+    for (const std::vector<std::size_t>& bloc : isolees) {
+        for (std::size_t k : bloc) numeros_->numeroterIsolee(*reactions[k]);
     }
 }
 
@@ -483,6 +486,22 @@ void Traitement::joindre() {
     std::vector<std::size_t> fins;
     std::vector<const char*> libelles;
     numeros();
+    // Room for every insertion the steps can list, taken once: a step
+    // offers each reaction of its two levels at most once on its own, and
+    // the reactions of the levels are offered at most once each as elements
+    // of lists. Only the room written to is touched.
+    {
+        const auto taille = [](const std::vector<std::vector<Reaction>>& cote, int numero) {
+            return numero < static_cast<int>(cote.size()) ? cote[static_cast<std::size_t>(numero)].size() : 0;
+        };
+        const auto& entrees = rechercheSource->reactionsEntrees;
+        const auto& sorties = rechercheSource->reactionsSorties;
+        const std::size_t place = numeros_->nombreReactions() + taille(entrees, 1) + taille(sorties, 1) +
+                                  taille(entrees, 0) + taille(sorties, 1) + taille(entrees, 0) +
+                                  taille(sorties, 0) + taille(entrees, 0);
+        tentatives.reactions.reserve(place);
+        tentatives.seules.reserve(place);
+    }
     const auto etape = [&](const char* libelle, int niveauEntree, int niveauSortie) {
         if (niveauEntree < 0) {
             tentativesProfondeur1(tentatives);
@@ -558,16 +577,16 @@ void Traitement::prodondeur4() { afficherCompte("Profondeur 4: ", connexionEntre
 
 std::vector<int> Traitement::inserer(const Tentatives& tentatives, const std::vector<std::size_t>& fins) {
     numeros();
-    numeroterIsolees(tentatives.reactions);
+    numeroterIsolees(tentatives.reactions.data(), tentatives.reactions.size());
     const Numeros& numeros = *numeros_;
     numeros_->classer();
     const std::vector<std::uint32_t>& classes = numeros.classes();
     // The reactions of the levels are inserted by their classes: those of
     // one class take the fate of the first of them.
     const std::size_t n = tentatives.reactions.size();
-    std::vector<std::uint64_t> signatures(n);
-    std::vector<std::uint32_t> classesTentatives(classes.empty() ? 0 : n);
-    std::vector<char> isolees(classesTentatives.empty() ? 0 : n, 0);
+    VecteurBrut<std::uint64_t> signatures(n);
+    VecteurBrut<std::uint32_t> classesTentatives(classes.empty() ? 0 : n);
+    std::atomic<bool> isolee{false};
     parTranches(n, [&](std::size_t debut, std::size_t fin) {
         for (std::size_t k = debut; k < fin; ++k) {
             const Reaction& reaction = *tentatives.reactions[k];
@@ -575,7 +594,8 @@ std::vector<int> Traitement::inserer(const Tentatives& tentatives, const std::ve
             if (classesTentatives.empty()) continue;
             const std::size_t indice = numeros.indice(reaction);
             if (indice == TableNoms::ABSENT) {
-                isolees[k] = 1;
+                classesTentatives[k] = 0;
+                isolee.store(true, std::memory_order_relaxed);
             } else {
                 classesTentatives[k] = classes[indice];
             }
@@ -584,11 +604,9 @@ std::vector<int> Traitement::inserer(const Tentatives& tentatives, const std::ve
     const ReseauReactions::Egalite egales = [&](const Reaction& a, const Reaction& b) {
         return Numeros::egales(numeros.vue(a), numeros.vue(b));
     };
-    if (classesTentatives.empty() || std::find(isolees.begin(), isolees.end(), 1) != isolees.end()) {
-        return construction_.insererLot(tentatives.reactions, signatures, tentatives.seules, fins, egales);
-    }
-    return construction_.insererLot(tentatives.reactions, signatures, tentatives.seules, fins, egales,
-                                    classesTentatives, numeros.nombreReactions());
+    return construction_.insererLot(n, tentatives.reactions.data(), signatures.data(), tentatives.seules.data(), fins,
+                                    egales, classesTentatives.empty() || isolee ? nullptr : classesTentatives.data(),
+                                    numeros.nombreReactions());
 }
 
 bool Traitement::Adresses::ajouter(const void* adresse) {
@@ -649,7 +667,7 @@ void Traitement::offrirSeule(Reaction* reaction, Tentatives& tentatives) {
 }
 
 void Traitement::retenirNouvelles(Tentatives& tentatives, std::size_t debut) {
-    std::vector<Reaction*>& reactions = tentatives.reactions;
+    VecteurBrut<Reaction*>& reactions = tentatives.reactions;
     std::size_t fin = debut;
     for (std::size_t k = debut; k < reactions.size(); ++k) {
         const std::size_t indice = numeros_->indice(*reactions[k]);
@@ -745,7 +763,7 @@ void Traitement::tentativesEntreNiveaux(int niveauEntree, int niveauSortie, Tent
 
 void Traitement::rechercheInhibition() {
     numeros();
-    numeroterIsolees(reseau);
+    numeroterIsolees(reseau.data(), reseau.size());
     const NomsReseau noms = nomsReseau(reseau);
     LignesBanque lignes = lireBanque();
     Inhibitions inhibitions = retenirInhibitions(lignes, noms);

@@ -11,6 +11,7 @@
 #include "Recherche.h"
 #include "ReseauReactions.h"
 #include "TableNoms.h"
+#include "VecteurBrut.h"
 
 // The assembly: joins the search's levels into the final network and
 // attaches the inhibition bank's inhibitors to the network's reactions. The
@@ -44,8 +45,8 @@ private:
     // The numbering of the levels, made when first asked for; the reactions
     // of `construction_` that stand in no level are numbered as well.
     const Numeros& numeros();
-    // Numbers those of the reactions that stand in no level.
-    void numeroterIsolees(const std::vector<Reaction*>& reactions);
+    // Numbers those of the n reactions that stand in no level.
+    void numeroterIsolees(Reaction* const* reactions, std::size_t n);
 
     // The joining steps that the depth calls for, into the network under
     // construction; prints their counts.
@@ -117,8 +118,8 @@ private:
     // for each, whether it is inserted on its own (else as an element of a
     // list).
     struct Tentatives {
-        std::vector<Reaction*> reactions;
-        std::vector<char> seules;
+        VecteurBrut<Reaction*> reactions;
+        VecteurBrut<char> seules;
         void ajouter(Reaction* reaction, bool seule) {
             reactions.push_back(reaction);
             seules.push_back(seule ? 1 : 0);
