@@ -43,7 +43,7 @@ bool avant(const Place& a, const Place& b) {
 
 // The reactions in the order of their places; `rangsEC`, when
 // given, receives the EC rank of each.
-std::vector<Reaction*> enOrdre(const std::vector<Reaction*>& reactions, const std::vector<Place>& places,
+std::vector<Reaction*> enOrdre(const VecteurBrut<Reaction*>& reactions, const VecteurBrut<Place>& places,
                                std::vector<std::uint32_t>* rangsEC) {
     const std::size_t n = places.size();
     // Put into groups by the rank of their EC number, the groups in rank
@@ -57,7 +57,7 @@ std::vector<Reaction*> enOrdre(const std::vector<Reaction*>& reactions, const st
         ++debuts[rang + 1];
     }
     for (std::size_t r = 1; r < debuts.size(); ++r) debuts[r] += debuts[r - 1];
-    std::vector<Place> groupes(n);
+    VecteurBrut<Place> groupes(n);
     {
         std::vector<std::size_t> suivantes(debuts.begin(), debuts.end());
         for (const Place& place : places) groupes[suivantes[static_cast<std::size_t>(place.rangs >> 32)]++] = place;
@@ -323,7 +323,7 @@ std::vector<int> ReseauReactions::compter(const VecteurBrut<Sort>& sorts, const 
 
 std::vector<Reaction*> ReseauReactions::liste(const Cles& cles, std::vector<std::uint32_t>* rangsEC) const {
     const std::size_t n = reactions_.size();
-    std::vector<Place> places(n);
+    VecteurBrut<Place> places(n);
     pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
         for (std::size_t k = debut; k < fin; ++k) {
             const CleOrdre cle = cles(*reactions_[k]);
@@ -346,7 +346,7 @@ std::vector<Reaction*> ReseauReactions::liste(std::vector<std::uint32_t>* rangsE
         std::vector<std::uint32_t> globauxOrigine;  // per number in `origines`, its number in all
     };
     std::vector<Bloc> parBloc(blocs);
-    std::vector<Place> places(n);
+    VecteurBrut<Place> places(n);
     pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
         Bloc& bloc = parBloc[debut / TRANCHE];
         for (std::size_t k = debut; k < fin; ++k) {

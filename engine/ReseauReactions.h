@@ -90,7 +90,7 @@ public:
     std::vector<Reaction*> liste(const Cles& cles, std::vector<std::uint32_t>* rangsEC = nullptr) const;
 
     // The addresses in insertion order.
-    const std::vector<Reaction*>& reactions() const { return reactions_; }
+    const VecteurBrut<Reaction*>& reactions() const { return reactions_; }
 
     std::size_t taille() const { return reactions_.size(); }
 
@@ -126,8 +126,8 @@ private:
     static std::vector<int> compter(const VecteurBrut<Sort>& sorts, const char* seules,
                                     const std::vector<std::size_t>& fins);
 
-    std::vector<Reaction*> reactions_;      // insertion order
-    std::vector<std::uint64_t> signatures_;  // of reactions_, by position
+    VecteurBrut<Reaction*> reactions_;      // insertion order
+    VecteurBrut<std::uint64_t> signatures_;  // of reactions_, by position
     // The reactions by signature, in an open-addressing table a power of two
     // long and at most half full; it holds reactions_[0 .. indexees_).
     std::vector<Entree> table_;

@@ -427,7 +427,7 @@ Traitement::Traitement(Recherche& recherche) : rechercheSource(&recherche) {
             lignes = lireBanque();
         }
     });
-    const NomsReseau noms = nomsReseau(construction_.reactions());
+    const NomsReseau noms = nomsReseau(construction_.reactions().data(), construction_.reactions().size());
     pourChaque(2, true, [&](std::size_t t) {
         if (t == 0) {
             reseau = listeReseau(noms);
@@ -439,7 +439,7 @@ Traitement::Traitement(Recherche& recherche) : rechercheSource(&recherche) {
             if (u == 0) {
                 inhibitions = retenirInhibitions(lignes, noms);
             } else {
-                parNumeroEC = reactionsParEC(construction_.reactions(), noms);
+                parNumeroEC = reactionsParEC(construction_.reactions().data(), construction_.reactions().size(), noms);
             }
         });
         attacherInhibiteurs(inhibitions, parNumeroEC);
@@ -452,7 +452,6 @@ Traitement::~Traitement() = default;
 const Traitement::Numeros& Traitement::numeros() {
     if (!numeros_) {
         numeros_ = std::make_unique<Numeros>(*rechercheSource);
-        offertesReactions_.resize(numeros_->nombreReactions(), 0);
         numeroterIsolees(construction_.reactions().data(), construction_.reactions().size());
     }
     return *numeros_;
@@ -473,7 +472,7 @@ void Traitement::numeroterIsolees(Reaction* const* reactions, std::size_t n) {
 
 void Traitement::connexion() {
     joindre();
-    reseau = listeReseau(nomsReseau(construction_.reactions()));
+    reseau = listeReseau(nomsReseau(construction_.reactions().data(), construction_.reactions().size()));
     numeros_.reset();
 }
 
@@ -564,7 +563,7 @@ void Traitement::tentativesProfondeur1(Tentatives& tentatives) {
             }
         });
         for (std::size_t r = 0; r < entrees->size(); ++r) {
-            if (produitUneSortie[r] != 0) offrirSeule(&(*entrees)[r], tentatives);
+            if (produitUneSortie[r] != 0) tentatives.ajouter(&(*entrees)[r], true);
         }
     }
 }
@@ -630,54 +629,82 @@ bool Traitement::Adresses::ajouter(const void* adresse) {
     }
 }
 
-void Traitement::offrirAmont(const Reaction& reaction, const void* identite, Tentatives& tentatives) {
-    if (identite == nullptr || !offertes_.ajouter(identite)) return;
-    if (const std::vector<ListeAmont::Composante>* composantes = reaction.amont.composantes()) {
-        // The union of reaction sets of one level, which never holds two
-        // equal reactions: whether the network takes one in does not depend
-        // on the others. They are offered in ascending address order, the
-        // order of the list, which decides their order within a key.
-        const std::size_t debut = tentatives.reactions.size();
-        std::size_t offerts = 0;
-        for (const ListeAmont::Composante& composante : *composantes) {
-            if (!offertes_.ajouter(composante.get())) continue;
-            tentatives.reactions.insert(tentatives.reactions.end(), composante->begin(), composante->end());
-            ++offerts;
+void Traitement::offrir(const std::vector<Jointe>& jointes, Tentatives& tentatives) {
+    // The amont lists offered for the first time, found in the joined
+    // reactions' order, each with its parts not offered before.
+    struct Nouvelle {
+        std::size_t jointe;
+        std::vector<const std::vector<Reaction*>*> parties;
+        std::vector<Reaction*> union_;              // made when there are several parts
+        const std::vector<Reaction*>* reactions;  // offered
+    };
+    std::vector<Nouvelle> nouvelles;
+    const void* derniere = nullptr;
+    for (std::size_t j = 0; j < jointes.size(); ++j) {
+        const void* identite = jointes[j].identite;
+        if (identite == nullptr || identite == derniere) continue;
+        derniere = identite;
+        if (!offertes_.ajouter(identite)) continue;
+        Nouvelle nouvelle{j, {}, {}, nullptr};
+        const ListeAmont& amont = jointes[j].reaction->amont;
+        if (const std::vector<ListeAmont::Composante>* composantes = amont.composantes()) {
+            for (const ListeAmont::Composante& composante : *composantes) {
+                if (offertes_.ajouter(composante.get())) nouvelle.parties.push_back(composante.get());
+            }
+        } else {
+            nouvelle.parties.push_back(&amont.liste());
         }
-        if (offerts > 1) {
-            const auto premiere = tentatives.reactions.begin() + static_cast<std::ptrdiff_t>(debut);
-            std::sort(premiere, tentatives.reactions.end(), std::less<Reaction*>());
-            tentatives.reactions.erase(std::unique(premiere, tentatives.reactions.end()),
-                                       tentatives.reactions.end());
-        }
-        retenirNouvelles(tentatives, debut);
-    } else {
-        const std::vector<Reaction*>& liens = reaction.amont.liste();
-        const std::size_t debut = tentatives.reactions.size();
-        tentatives.reactions.insert(tentatives.reactions.end(), liens.begin(), liens.end());
-        retenirNouvelles(tentatives, debut);
+        if (!nouvelle.parties.empty()) nouvelles.push_back(std::move(nouvelle));
     }
-    tentatives.seules.resize(tentatives.reactions.size(), 0);
-}
-
-void Traitement::offrirSeule(Reaction* reaction, Tentatives& tentatives) {
-    const std::size_t indice = numeros_->indice(*reaction);
-    if (indice != TableNoms::ABSENT) offertesReactions_[indice] = 1;
-    tentatives.ajouter(reaction, true);
-}
-
-void Traitement::retenirNouvelles(Tentatives& tentatives, std::size_t debut) {
-    VecteurBrut<Reaction*>& reactions = tentatives.reactions;
-    std::size_t fin = debut;
-    for (std::size_t k = debut; k < reactions.size(); ++k) {
-        const std::size_t indice = numeros_->indice(*reactions[k]);
-        if (indice != TableNoms::ABSENT) {
-            if (offertesReactions_[indice] != 0) continue;
-            offertesReactions_[indice] = 1;
+    // The union of reaction sets of one level, which never holds two equal
+    // reactions: whether the network takes one in does not depend on the
+    // others. They are offered in ascending address order, the order of the
+    // list, which decides their order within a key. The unions are made on
+    // several threads.
+    pourTranches(nouvelles.size(), 1, [&](std::size_t k, std::size_t) {
+        Nouvelle& nouvelle = nouvelles[k];
+        if (nouvelle.parties.size() == 1) {
+            nouvelle.reactions = nouvelle.parties.front();
+            return;
         }
-        reactions[fin++] = reactions[k];
+        std::size_t taille = 0;
+        for (const std::vector<Reaction*>* partie : nouvelle.parties) taille += partie->size();
+        nouvelle.union_.reserve(taille);
+        for (const std::vector<Reaction*>* partie : nouvelle.parties) {
+            nouvelle.union_.insert(nouvelle.union_.end(), partie->begin(), partie->end());
+        }
+        std::sort(nouvelle.union_.begin(), nouvelle.union_.end(), std::less<Reaction*>());
+        nouvelle.union_.erase(std::unique(nouvelle.union_.begin(), nouvelle.union_.end()), nouvelle.union_.end());
+        nouvelle.reactions = &nouvelle.union_;
+    });
+
+    // Each joined reaction on its own, followed by its list when the list is
+    // new: placed by blocks of joined reactions, written on several threads.
+    const std::size_t blocs = (jointes.size() + TRANCHE_REACTIONS - 1) / TRANCHE_REACTIONS;
+    std::vector<std::size_t> debuts(blocs + 1, 0);
+    for (std::size_t b = 0; b < blocs; ++b) {
+        debuts[b + 1] = std::min(jointes.size(), (b + 1) * TRANCHE_REACTIONS) - b * TRANCHE_REACTIONS;
     }
-    reactions.resize(fin);
+    for (const Nouvelle& nouvelle : nouvelles) debuts[nouvelle.jointe / TRANCHE_REACTIONS + 1] += nouvelle.reactions->size();
+    debuts[0] = tentatives.reactions.size();
+    for (std::size_t b = 0; b < blocs; ++b) debuts[b + 1] += debuts[b];
+    tentatives.reactions.resize(debuts[blocs]);
+    tentatives.seules.resize(debuts[blocs]);
+    parTranches(jointes.size(), [&](std::size_t debut, std::size_t fin) {
+        std::size_t place = debuts[debut / TRANCHE_REACTIONS];
+        auto nouvelle = std::lower_bound(nouvelles.begin(), nouvelles.end(), debut,
+                                         [](const Nouvelle& n, std::size_t j) { return n.jointe < j; });
+        for (std::size_t j = debut; j < fin; ++j) {
+            tentatives.reactions[place] = jointes[j].reaction;
+            tentatives.seules[place++] = 1;
+            if (nouvelle == nouvelles.end() || nouvelle->jointe != j) continue;
+            const std::vector<Reaction*>& liste = *nouvelle->reactions;
+            std::copy(liste.begin(), liste.end(), tentatives.reactions.begin() + static_cast<std::ptrdiff_t>(place));
+            std::fill_n(tentatives.seules.begin() + static_cast<std::ptrdiff_t>(place), liste.size(), 0);
+            place += liste.size();
+            ++nouvelle;
+        }
+    });
 }
 
 int Traitement::connexionEntreNiveau(int niveauEntree, int niveauSortie) {
@@ -724,60 +751,61 @@ void Traitement::tentativesEntreNiveaux(int niveauEntree, int niveauSortie, Tent
             if (niveauSortie > 0 && sortiesJointes[r] != 0) amontSorties[r] = identiteAmont((*sorties)[r]);
         }
     });
-    for (std::size_t n = 0; n < numeros.taille(); ++n) {
-        if (consommes[n]) metabolitesConnexion.emplace(numeros[n]);
-    }
 
-    // An input reaction joins when it produces something that a reaction of
-    // the output level consumes.
-    std::vector<char> entreesJointes(entrees->size(), 0);
-    std::vector<const void*> amontEntrees(niveauEntree > 0 ? entrees->size() : 0, nullptr);
-    parTranches(entrees->size(), [&](std::size_t debut, std::size_t fin) {
-        for (std::size_t r = debut; r < fin; ++r) {
-            const Numeros::Vue vue = numeros.vue((*entrees)[r]);
-            if (std::any_of(vue.finSubstrats(), vue.fin(), [&](std::uint32_t p) { return consommes[p]; })) {
-                entreesJointes[r] = 1;
-                if (niveauEntree > 0) amontEntrees[r] = identiteAmont((*entrees)[r]);
+    // The connection metabolites are recorded on another thread meanwhile.
+    pourChaque(2, true, [&](std::size_t t) {
+        if (t == 1) {
+            for (std::size_t n = 0; n < numeros.taille(); ++n) {
+                if (consommes[n]) metabolitesConnexion.emplace(numeros[n]);
             }
+            return;
         }
-    });
+        // An input reaction joins when it produces something that a
+        // reaction of the output level consumes.
+        std::vector<char> entreesJointes(entrees->size(), 0);
+        std::vector<const void*> amontEntrees(niveauEntree > 0 ? entrees->size() : 0, nullptr);
+        parTranches(entrees->size(), [&](std::size_t debut, std::size_t fin) {
+            for (std::size_t r = debut; r < fin; ++r) {
+                const Numeros::Vue vue = numeros.vue((*entrees)[r]);
+                if (std::any_of(vue.finSubstrats(), vue.fin(), [&](std::uint32_t p) { return consommes[p]; })) {
+                    entreesJointes[r] = 1;
+                    if (niveauEntree > 0) amontEntrees[r] = identiteAmont((*entrees)[r]);
+                }
+            }
+        });
 
-    // The output reactions that join, then the input ones, each in level
-    // order, each followed by its amont list on a level above 0.
-    const std::size_t jointes = tentatives.reactions.size() +
-                                static_cast<std::size_t>(std::count(sortiesJointes.begin(), sortiesJointes.end(), 1)) +
-                                static_cast<std::size_t>(std::count(entreesJointes.begin(), entreesJointes.end(), 1));
-    tentatives.reactions.reserve(jointes);
-    tentatives.seules.reserve(jointes);
-    for (std::size_t r = 0; r < sorties->size(); ++r) {
-        if (sortiesJointes[r] == 0) continue;
-        offrirSeule(&(*sorties)[r], tentatives);
-        if (niveauSortie > 0) offrirAmont((*sorties)[r], amontSorties[r], tentatives);
-    }
-    for (std::size_t r = 0; r < entrees->size(); ++r) {
-        if (entreesJointes[r] == 0) continue;
-        offrirSeule(&(*entrees)[r], tentatives);
-        if (niveauEntree > 0) offrirAmont((*entrees)[r], amontEntrees[r], tentatives);
-    }
+        // The output reactions that join, then the input ones, each in level
+        // order, each with its amont list on a level above 0.
+        std::vector<Jointe> jointes;
+        jointes.reserve(static_cast<std::size_t>(std::count(sortiesJointes.begin(), sortiesJointes.end(), 1)) +
+                        static_cast<std::size_t>(std::count(entreesJointes.begin(), entreesJointes.end(), 1)));
+        for (std::size_t r = 0; r < sorties->size(); ++r) {
+            if (sortiesJointes[r] != 0) jointes.push_back(Jointe{&(*sorties)[r], niveauSortie > 0 ? amontSorties[r] : nullptr});
+        }
+        for (std::size_t r = 0; r < entrees->size(); ++r) {
+            if (entreesJointes[r] != 0) jointes.push_back(Jointe{&(*entrees)[r], niveauEntree > 0 ? amontEntrees[r] : nullptr});
+        }
+        offrir(jointes, tentatives);
+    });
 }
 
 void Traitement::rechercheInhibition() {
     numeros();
     numeroterIsolees(reseau.data(), reseau.size());
-    const NomsReseau noms = nomsReseau(reseau);
+    const NomsReseau noms = nomsReseau(reseau.data(), reseau.size());
     LignesBanque lignes = lireBanque();
     Inhibitions inhibitions = retenirInhibitions(lignes, noms);
-    attacherInhibiteurs(inhibitions, reactionsParEC(reseau, noms));
+    attacherInhibiteurs(inhibitions, reactionsParEC(reseau.data(), reseau.size(), noms));
     numeros_.reset();
 }
 
-Traitement::NomsReseau Traitement::nomsReseau(const std::vector<Reaction*>& reactions) const {
+Traitement::NomsReseau Traitement::nomsReseau(Reaction* const* reactions, std::size_t n) const {
     // Marked by blocks of the network on several threads, then ranked.
     const Numeros& numeros = *numeros_;
     Marques numerosEC(numeros.taille());
     Marques origines(numeros.taille());
     Marques metabolites(numeros.taille());
-    parTranches(reactions.size(), [&](std::size_t debut, std::size_t fin) {
+    parTranches(n, [&](std::size_t debut, std::size_t fin) {
         for (std::size_t r = debut; r < fin; ++r) {
             const Numeros::Vue vue = numeros.vue(*reactions[r]);
             numerosEC.marquer(vue.fiche->numeroEC);
@@ -928,18 +956,18 @@ void Traitement::finirBanque() {
     }
 }
 
-std::vector<std::vector<Reaction*>> Traitement::reactionsParEC(const std::vector<Reaction*>& reactions,
+std::vector<std::vector<Reaction*>> Traitement::reactionsParEC(Reaction* const* reactions, std::size_t n,
                                                                const NomsReseau& noms) const {
     const Numeros& numeros = *numeros_;
     std::vector<std::vector<Reaction*>> parNumeroEC(noms.ordreEC.size());
-    std::vector<std::uint32_t> rangsEC(reactions.size());
-    parTranches(reactions.size(), [&](std::size_t debut, std::size_t fin) {
+    std::vector<std::uint32_t> rangsEC(n);
+    parTranches(n, [&](std::size_t debut, std::size_t fin) {
         for (std::size_t r = debut; r < fin; ++r) rangsEC[r] = noms.rangEC[numeros.vue(*reactions[r]).fiche->numeroEC];
     });
     std::vector<std::size_t> tailles(parNumeroEC.size(), 0);
     for (std::uint32_t rang : rangsEC) ++tailles[rang];
     for (std::size_t rang = 0; rang < tailles.size(); ++rang) parNumeroEC[rang].reserve(tailles[rang]);
-    for (std::size_t r = 0; r < reactions.size(); ++r) parNumeroEC[rangsEC[r]].push_back(reactions[r]);
+    for (std::size_t r = 0; r < n; ++r) parNumeroEC[rangsEC[r]].push_back(reactions[r]);
     return parNumeroEC;
 }
 
