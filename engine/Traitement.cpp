@@ -92,6 +92,11 @@ constexpr std::size_t AVANCE = 4;
 // Reactions per block of the passes over reactions.
 constexpr std::size_t TRANCHE_REACTIONS = 8192;
 
+// Blocks of the joined reactions of a step that their insertions are written
+// by, and the fewest joined reactions of a block.
+constexpr std::size_t BLOCS_JOINTES = 256;
+constexpr std::size_t JOINTES_MIN = 16;
+
 // Runs f(debut, fin) on blocks of [0, n) on several threads.
 template <class F>
 void parTranches(std::size_t n, F f) {
@@ -680,18 +685,18 @@ void Traitement::offrir(const std::vector<Jointe>& jointes, Tentatives& tentativ
 
     // Each joined reaction on its own, followed by its list when the list is
     // new: placed by blocks of joined reactions, written on several threads.
-    const std::size_t blocs = (jointes.size() + TRANCHE_REACTIONS - 1) / TRANCHE_REACTIONS;
+    // The lists are of very different sizes: the blocks are small.
+    const std::size_t tranche = std::max(JOINTES_MIN, jointes.size() / BLOCS_JOINTES);
+    const std::size_t blocs = (jointes.size() + tranche - 1) / tranche;
     std::vector<std::size_t> debuts(blocs + 1, 0);
-    for (std::size_t b = 0; b < blocs; ++b) {
-        debuts[b + 1] = std::min(jointes.size(), (b + 1) * TRANCHE_REACTIONS) - b * TRANCHE_REACTIONS;
-    }
-    for (const Nouvelle& nouvelle : nouvelles) debuts[nouvelle.jointe / TRANCHE_REACTIONS + 1] += nouvelle.reactions->size();
+    for (std::size_t b = 0; b < blocs; ++b) debuts[b + 1] = std::min(jointes.size(), (b + 1) * tranche) - b * tranche;
+    for (const Nouvelle& nouvelle : nouvelles) debuts[nouvelle.jointe / tranche + 1] += nouvelle.reactions->size();
     debuts[0] = tentatives.reactions.size();
     for (std::size_t b = 0; b < blocs; ++b) debuts[b + 1] += debuts[b];
     tentatives.reactions.resize(debuts[blocs]);
     tentatives.seules.resize(debuts[blocs]);
-    parTranches(jointes.size(), [&](std::size_t debut, std::size_t fin) {
-        std::size_t place = debuts[debut / TRANCHE_REACTIONS];
+    pourTranches(jointes.size(), tranche, [&](std::size_t debut, std::size_t fin) {
+        std::size_t place = debuts[debut / tranche];
         auto nouvelle = std::lower_bound(nouvelles.begin(), nouvelles.end(), debut,
                                          [](const Nouvelle& n, std::size_t j) { return n.jointe < j; });
         for (std::size_t j = debut; j < fin; ++j) {
