@@ -1,6 +1,7 @@
 #include "Traitement.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -297,7 +298,12 @@ private:
     std::size_t nombreReactions_ = 0;
     std::vector<Tranche> tranches_;
     TableNoms textes_;
-    Arene copies_;  // the texts of `textes_`
+    // The texts of `textes_`: those of the levels by part of their hashes,
+    // those numbered after.
+    static constexpr std::size_t BITS_PARTIES = 6;
+    static constexpr std::size_t PARTIES = std::size_t{1} << BITS_PARTIES;
+    std::vector<Arene> copiesParties_;
+    Arene copies_;
     Tranche isolees_{nullptr, 0, {}, {}};  // the reactions that stand in no level
     std::unordered_map<const Reaction*, std::size_t> positionsIsolees_;  // their fiches
     std::vector<std::uint32_t> classes_;
@@ -329,56 +335,80 @@ Traitement::Numeros::Numeros(Recherche& recherche) {
             }
         }
     }
-    // Each chunk numbers its texts in a table of its own, on some thread;
-    // the chunks' tables go into the common one in chunk order, each text by
-    // the hash its chunk made; then the chunks take the common numbers.
+    // Each chunk numbers its texts in a table of its own, on several
+    // threads. The chunks' texts are then numbered in parts by their hash,
+    // the parts side by side, each going through the chunks in order; the
+    // parts' texts go into the common table part after part, each by the
+    // hash its chunk made; then the chunks take the common numbers.
+    const auto partie = [](std::uint64_t hachage) { return static_cast<std::size_t>(hachage >> (64 - BITS_PARTIES)); };
     struct Locale {
         TableNoms textes;
         Arene copies;                        // the texts of `textes`
-        std::vector<std::uint32_t> communs;  // per number of `textes`, its common number
+        std::vector<std::uint32_t> parPartie;  // the numbers of `textes`, by part
+        std::array<std::uint32_t, PARTIES + 1> debuts;  // of each part in parPartie
+        std::vector<std::uint32_t> communs;  // per number of `textes`, its number in its part, then the common one
     };
     std::vector<Locale> locales(tranches_.size());
-    traiterEnOrdre(
-        tranches_.size(),
-        [&](std::size_t k) {
-            Tranche& tranche = tranches_[k];
-            TableNoms& textes = locales[k].textes;
-            Arene& copies = locales[k].copies;
-            tranche.fiches.resize(tranche.nombre);
-            tranche.noms.reserve(6 * tranche.nombre);
-            const auto numeroterLocal = [&](std::string_view texte) {
-                return static_cast<std::uint32_t>(numeroter(textes, copies, texte, TableNoms::hacher(texte)));
-            };
-            // A level's reactions come by EC number and origine: those of the
-            // reaction before are numbered again without a table.
-            std::string_view derniers[2];
-            std::uint32_t numerosDerniers[2] = {0, 0};
-            for (std::size_t r = 0; r < tranche.nombre; ++r) {
-                // The texts of a reaction lie apart from it in memory: those
-                // of the next reactions are fetched ahead, in two steps.
-                if (r + 2 * AVANCE < tranche.nombre) preparerListes(tranche.debut[r + 2 * AVANCE]);
-                if (r + AVANCE < tranche.nombre) preparerTextes(tranche.debut[r + AVANCE]);
-                lire(tranche.debut[r], tranche.fiches[r], tranche.noms, numeroterLocal,
-                     [&](std::string_view texte, std::size_t champ) {
-                         if (r == 0 || texte != derniers[champ]) {
-                             derniers[champ] = texte;
-                             numerosDerniers[champ] = numeroterLocal(texte);
-                         }
-                         return numerosDerniers[champ];
-                     });
-            }
-        },
-        [&](std::size_t k) {
-            Locale& locale = locales[k];
-            locale.communs.resize(locale.textes.taille());
-            for (std::size_t n = 0; n < locale.textes.taille(); ++n) {
-                locale.communs[n] = static_cast<std::uint32_t>(
-                    numeroter(textes_, copies_, locale.textes[n], locale.textes.hachage(n)));
-            }
-        });
     pourTranches(tranches_.size(), 1, [&](std::size_t k, std::size_t) {
         Tranche& tranche = tranches_[k];
-        const std::vector<std::uint32_t>& communs = locales[k].communs;
+        Locale& locale = locales[k];
+        TableNoms& textes = locale.textes;
+        Arene& copies = locale.copies;
+        tranche.fiches.resize(tranche.nombre);
+        tranche.noms.reserve(6 * tranche.nombre);
+        const auto numeroterLocal = [&](std::string_view texte) {
+            return static_cast<std::uint32_t>(numeroter(textes, copies, texte, TableNoms::hacher(texte)));
+        };
+        // A level's reactions come by EC number and origine: those of the
+        // reaction before are numbered again without a table.
+        std::string_view derniers[2];
+        std::uint32_t numerosDerniers[2] = {0, 0};
+        for (std::size_t r = 0; r < tranche.nombre; ++r) {
+            // The texts of a reaction lie apart from it in memory: those of
+            // the next reactions are fetched ahead, in two steps.
+            if (r + 2 * AVANCE < tranche.nombre) preparerListes(tranche.debut[r + 2 * AVANCE]);
+            if (r + AVANCE < tranche.nombre) preparerTextes(tranche.debut[r + AVANCE]);
+            lire(tranche.debut[r], tranche.fiches[r], tranche.noms, numeroterLocal,
+                 [&](std::string_view texte, std::size_t champ) {
+                     if (r == 0 || texte != derniers[champ]) {
+                         derniers[champ] = texte;
+                         numerosDerniers[champ] = numeroterLocal(texte);
+                     }
+                     return numerosDerniers[champ];
+                 });
+        }
+        const std::size_t nombre = textes.taille();
+        locale.debuts.fill(0);
+        for (std::size_t t = 0; t < nombre; ++t) ++locale.debuts[partie(textes.hachage(t)) + 1];
+        for (std::size_t p = 0; p < PARTIES; ++p) locale.debuts[p + 1] += locale.debuts[p];
+        std::array<std::uint32_t, PARTIES> places;
+        std::copy(locale.debuts.begin(), locale.debuts.begin() + PARTIES, places.begin());
+        locale.parPartie.resize(nombre);
+        for (std::size_t t = 0; t < nombre; ++t) {
+            locale.parPartie[places[partie(textes.hachage(t))]++] = static_cast<std::uint32_t>(t);
+        }
+        locale.communs.resize(nombre);
+    });
+    std::vector<TableNoms> parties(PARTIES);
+    copiesParties_.resize(PARTIES);
+    pourTranches(PARTIES, 1, [&](std::size_t p, std::size_t) {
+        for (Locale& locale : locales) {
+            for (std::uint32_t i = locale.debuts[p]; i < locale.debuts[p + 1]; ++i) {
+                const std::uint32_t t = locale.parPartie[i];
+                locale.communs[t] = static_cast<std::uint32_t>(
+                    numeroter(parties[p], copiesParties_[p], locale.textes[t], locale.textes.hachage(t)));
+            }
+        }
+    });
+    std::array<std::uint32_t, PARTIES> decalages;
+    for (std::size_t p = 0; p < PARTIES; ++p) {
+        decalages[p] = static_cast<std::uint32_t>(textes_.taille());
+        for (std::size_t t = 0; t < parties[p].taille(); ++t) textes_.ajouter(parties[p], t);
+    }
+    pourTranches(tranches_.size(), 1, [&](std::size_t k, std::size_t) {
+        Tranche& tranche = tranches_[k];
+        std::vector<std::uint32_t>& communs = locales[k].communs;
+        for (std::size_t t = 0; t < communs.size(); ++t) communs[t] += decalages[partie(locales[k].textes.hachage(t))];
         for (std::uint32_t& nom : tranche.noms) nom = communs[nom];
         for (Fiche& fiche : tranche.fiches) {
             fiche.numeroEC = communs[fiche.numeroEC];
