@@ -664,7 +664,7 @@ bool Traitement::Adresses::ajouter(const void* adresse) {
     }
 }
 
-void Traitement::offrir(const std::vector<Jointe>& jointes, Tentatives& tentatives) {
+void Traitement::offrir(const VecteurBrut<Jointe>& jointes, Tentatives& tentatives) {
     // The amont lists offered for the first time, found in the joined
     // reactions' order, each with its parts not offered before.
     struct Nouvelle {
@@ -810,16 +810,42 @@ void Traitement::tentativesEntreNiveaux(int niveauEntree, int niveauSortie, Tent
         });
 
         // The output reactions that join, then the input ones, each in level
-        // order, each with its amont list on a level above 0.
-        std::vector<Jointe> jointes;
-        jointes.reserve(static_cast<std::size_t>(std::count(sortiesJointes.begin(), sortiesJointes.end(), 1)) +
-                        static_cast<std::size_t>(std::count(entreesJointes.begin(), entreesJointes.end(), 1)));
-        for (std::size_t r = 0; r < sorties->size(); ++r) {
-            if (sortiesJointes[r] != 0) jointes.push_back(Jointe{&(*sorties)[r], niveauSortie > 0 ? amontSorties[r] : nullptr});
-        }
-        for (std::size_t r = 0; r < entrees->size(); ++r) {
-            if (entreesJointes[r] != 0) jointes.push_back(Jointe{&(*entrees)[r], niveauEntree > 0 ? amontEntrees[r] : nullptr});
-        }
+        // order, each with its amont list on a level above 0: gathered by
+        // blocks of the two levels on several threads.
+        const std::size_t blocsSorties = (sorties->size() + TRANCHE_REACTIONS - 1) / TRANCHE_REACTIONS;
+        const std::size_t blocsEntrees = (entrees->size() + TRANCHE_REACTIONS - 1) / TRANCHE_REACTIONS;
+        struct Bloc {
+            const std::vector<char>* jointes;
+            std::vector<Reaction>* niveau;
+            const std::vector<const void*>* amont;  // nullptr on level 0
+            std::size_t debut;
+            std::size_t fin;
+        };
+        const auto bloc = [&](std::size_t b) {
+            const bool sortie = b < blocsSorties;
+            std::vector<Reaction>* niveauBloc = sortie ? sorties : entrees;
+            const std::size_t debut = (sortie ? b : b - blocsSorties) * TRANCHE_REACTIONS;
+            return Bloc{sortie ? &sortiesJointes : &entreesJointes, niveauBloc,
+                        (sortie ? niveauSortie : niveauEntree) > 0 ? (sortie ? &amontSorties : &amontEntrees) : nullptr,
+                        debut, std::min(niveauBloc->size(), debut + TRANCHE_REACTIONS)};
+        };
+        std::vector<std::size_t> places(blocsSorties + blocsEntrees + 1, 0);
+        pourTranches(blocsSorties + blocsEntrees, 1, [&](std::size_t b, std::size_t) {
+            const Bloc lu = bloc(b);
+            places[b + 1] = static_cast<std::size_t>(std::count(lu.jointes->begin() + static_cast<std::ptrdiff_t>(lu.debut),
+                                                                lu.jointes->begin() + static_cast<std::ptrdiff_t>(lu.fin), 1));
+        });
+        for (std::size_t b = 0; b + 1 < places.size(); ++b) places[b + 1] += places[b];
+        VecteurBrut<Jointe> jointes(places.back());
+        pourTranches(blocsSorties + blocsEntrees, 1, [&](std::size_t b, std::size_t) {
+            const Bloc lu = bloc(b);
+            std::size_t place = places[b];
+            for (std::size_t r = lu.debut; r < lu.fin; ++r) {
+                if ((*lu.jointes)[r] != 0) {
+                    jointes[place++] = Jointe{&(*lu.niveau)[r], lu.amont != nullptr ? (*lu.amont)[r] : nullptr};
+                }
+            }
+        });
         offrir(jointes, tentatives);
     });
 }

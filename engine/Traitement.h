@@ -143,7 +143,7 @@ private:
     // reaction set of a union already offered in full is not offered again:
     // its reactions are in the network or refused for good, and offering
     // them again would insert nothing and count 0.
-    void offrir(const std::vector<Jointe>& jointes, Tentatives& tentatives);
+    void offrir(const VecteurBrut<Jointe>& jointes, Tentatives& tentatives);
 
     // Makes the insertions into the network, in parts that end at the
     // ascending positions `fins` (the last at the end): the sum of the
