@@ -49,20 +49,44 @@ std::vector<Reaction*> enOrdre(const VecteurBrut<Reaction*>& reactions, const Ve
     // Put into groups by the rank of their EC number, the groups in rank
     // order; then each group sorted, the groups side by side on several
     // threads. A strict order, since the insertion ranks differ: this gives
-    // what std::sort gives.
-    std::vector<std::size_t> debuts;  // of each rank's group, then the end
-    for (const Place& place : places) {
-        const std::size_t rang = static_cast<std::size_t>(place.rangs >> 32);
-        if (rang + 2 > debuts.size()) debuts.resize(rang + 2, 0);
-        ++debuts[rang + 1];
+    // what std::sort gives, whatever the order within a group before its
+    // sort.
+    const auto rang = [&](std::size_t k) { return static_cast<std::size_t>(places[k].rangs >> 32); };
+    std::vector<std::size_t> maxima((n + TRANCHE - 1) / TRANCHE, 0);
+    pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
+        std::size_t maximum = 0;
+        for (std::size_t k = debut; k < fin; ++k) maximum = std::max(maximum, rang(k) + 1);
+        maxima[debut / TRANCHE] = maximum;
+    });
+    const std::size_t nombreGroupes = maxima.empty() ? 0 : *std::max_element(maxima.begin(), maxima.end());
+    // The places counted per group by blocks on several threads, the counts
+    // made into each block's first place in each group, then the places put
+    // there by the same blocks. The blocks' counts take no more room than
+    // the places.
+    const std::size_t blocs =
+        std::max<std::size_t>(1, std::min(maxima.size(), n / std::max<std::size_t>(1, nombreGroupes)));
+    const std::size_t tranche = std::max<std::size_t>(1, (n + blocs - 1) / blocs);
+    std::vector<std::size_t> suivantes(blocs * nombreGroupes, 0);  // per block, per group
+    pourTranches(n, tranche, [&](std::size_t debut, std::size_t fin) {
+        std::size_t* const comptes = &suivantes[debut / tranche * nombreGroupes];
+        for (std::size_t k = debut; k < fin; ++k) ++comptes[rang(k)];
+    });
+    std::vector<std::size_t> debuts(nombreGroupes + 1, 0);  // of each rank's group, then the end
+    std::size_t total = 0;
+    for (std::size_t g = 0; g < nombreGroupes; ++g) {
+        debuts[g] = total;
+        for (std::size_t b = 0; b < blocs; ++b) {
+            const std::size_t compte = suivantes[b * nombreGroupes + g];
+            suivantes[b * nombreGroupes + g] = total;
+            total += compte;
+        }
     }
-    for (std::size_t r = 1; r < debuts.size(); ++r) debuts[r] += debuts[r - 1];
+    debuts[nombreGroupes] = total;
     VecteurBrut<Place> groupes(n);
-    {
-        std::vector<std::size_t> suivantes(debuts.begin(), debuts.end());
-        for (const Place& place : places) groupes[suivantes[static_cast<std::size_t>(place.rangs >> 32)]++] = place;
-    }
-    const std::size_t nombreGroupes = debuts.empty() ? 0 : debuts.size() - 1;
+    pourTranches(n, tranche, [&](std::size_t debut, std::size_t fin) {
+        std::size_t* const prochaines = &suivantes[debut / tranche * nombreGroupes];
+        for (std::size_t k = debut; k < fin; ++k) groupes[prochaines[rang(k)]++] = places[k];
+    });
     pourTranches(nombreGroupes, GROUPES, [&](std::size_t premier, std::size_t dernier) {
         for (std::size_t g = premier; g < dernier; ++g) {
             std::sort(groupes.begin() + static_cast<std::ptrdiff_t>(debuts[g]),
