@@ -71,17 +71,8 @@ std::vector<Reaction*> enOrdre(const VecteurBrut<Reaction*>& reactions, const Ve
         std::size_t* const comptes = &suivantes[debut / tranche * nombreGroupes];
         for (std::size_t k = debut; k < fin; ++k) ++comptes[rang(k)];
     });
-    std::vector<std::size_t> debuts(nombreGroupes + 1, 0);  // of each rank's group, then the end
-    std::size_t total = 0;
-    for (std::size_t g = 0; g < nombreGroupes; ++g) {
-        debuts[g] = total;
-        for (std::size_t b = 0; b < blocs; ++b) {
-            const std::size_t compte = suivantes[b * nombreGroupes + g];
-            suivantes[b * nombreGroupes + g] = total;
-            total += compte;
-        }
-    }
-    debuts[nombreGroupes] = total;
+    // Of each rank's group, then the end.
+    const std::vector<std::size_t> debuts = placesParGroupe(suivantes, blocs, nombreGroupes);
     VecteurBrut<Place> groupes(n);
     pourTranches(n, tranche, [&](std::size_t debut, std::size_t fin) {
         std::size_t* const prochaines = &suivantes[debut / tranche * nombreGroupes];
