@@ -43,26 +43,41 @@ bool avant(const Place& a, const Place& b) {
 
 // The reactions in the order of their places; `rangsEC`, when
 // given, receives the EC rank of each.
-std::vector<Reaction*> enOrdre(const std::vector<Reaction*>& reactions, const std::vector<Place>& places,
+std::vector<Reaction*> enOrdre(const VecteurBrut<Reaction*>& reactions, const VecteurBrut<Place>& places,
                                std::vector<std::uint32_t>* rangsEC) {
     const std::size_t n = places.size();
     // Put into groups by the rank of their EC number, the groups in rank
     // order; then each group sorted, the groups side by side on several
     // threads. A strict order, since the insertion ranks differ: this gives
-    // what std::sort gives.
-    std::vector<std::size_t> debuts;  // of each rank's group, then the end
-    for (const Place& place : places) {
-        const std::size_t rang = static_cast<std::size_t>(place.rangs >> 32);
-        if (rang + 2 > debuts.size()) debuts.resize(rang + 2, 0);
-        ++debuts[rang + 1];
-    }
-    for (std::size_t r = 1; r < debuts.size(); ++r) debuts[r] += debuts[r - 1];
-    std::vector<Place> groupes(n);
-    {
-        std::vector<std::size_t> suivantes(debuts.begin(), debuts.end());
-        for (const Place& place : places) groupes[suivantes[static_cast<std::size_t>(place.rangs >> 32)]++] = place;
-    }
-    const std::size_t nombreGroupes = debuts.empty() ? 0 : debuts.size() - 1;
+    // what std::sort gives, whatever the order within a group before its
+    // sort.
+    const auto rang = [&](std::size_t k) { return static_cast<std::size_t>(places[k].rangs >> 32); };
+    std::vector<std::size_t> maxima((n + TRANCHE - 1) / TRANCHE, 0);
+    pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
+        std::size_t maximum = 0;
+        for (std::size_t k = debut; k < fin; ++k) maximum = std::max(maximum, rang(k) + 1);
+        maxima[debut / TRANCHE] = maximum;
+    });
+    const std::size_t nombreGroupes = maxima.empty() ? 0 : *std::max_element(maxima.begin(), maxima.end());
+    // The places counted per group by blocks on several threads, the counts
+    // made into each block's first place in each group, then the places put
+    // there by the same blocks. The blocks' counts take no more room than
+    // the places.
+    const std::size_t blocs =
+        std::max<std::size_t>(1, std::min(maxima.size(), n / std::max<std::size_t>(1, nombreGroupes)));
+    const std::size_t tranche = std::max<std::size_t>(1, (n + blocs - 1) / blocs);
+    std::vector<std::size_t> suivantes(blocs * nombreGroupes, 0);  // per block, per group
+    pourTranches(n, tranche, [&](std::size_t debut, std::size_t fin) {
+        std::size_t* const comptes = &suivantes[debut / tranche * nombreGroupes];
+        for (std::size_t k = debut; k < fin; ++k) ++comptes[rang(k)];
+    });
+    // Of each rank's group, then the end.
+    const std::vector<std::size_t> debuts = placesParGroupe(suivantes, blocs, nombreGroupes);
+    VecteurBrut<Place> groupes(n);
+    pourTranches(n, tranche, [&](std::size_t debut, std::size_t fin) {
+        std::size_t* const prochaines = &suivantes[debut / tranche * nombreGroupes];
+        for (std::size_t k = debut; k < fin; ++k) groupes[prochaines[rang(k)]++] = places[k];
+    });
     pourTranches(nombreGroupes, GROUPES, [&](std::size_t premier, std::size_t dernier) {
         for (std::size_t g = premier; g < dernier; ++g) {
             std::sort(groupes.begin() + static_cast<std::ptrdiff_t>(debuts[g]),
@@ -148,7 +163,8 @@ std::vector<int> ReseauReactions::insererLot(const std::vector<Reaction*>& react
                                              const std::vector<std::uint64_t>& signatures,
                                              const std::vector<char>& seules,
                                              const std::vector<std::size_t>& fins, const Egalite& egales) {
-    return compter(decider(reactions, signatures, egales, nullptr), seules, fins);
+    return compter(decider(reactions.size(), reactions.data(), signatures.data(), egales, nullptr), seules.data(),
+                   fins);
 }
 
 std::vector<int> ReseauReactions::insererLot(const std::vector<Reaction*>& reactions,
@@ -156,13 +172,28 @@ std::vector<int> ReseauReactions::insererLot(const std::vector<Reaction*>& react
                                              const std::vector<char>& seules,
                                              const std::vector<std::size_t>& fins, const Egalite& egales,
                                              const std::vector<std::uint32_t>& classes, std::size_t borne) {
+    if (classes.size() != reactions.size()) return insererLot(reactions, signatures, seules, fins, egales);
+    return insererLot(reactions.size(), reactions.data(), signatures.data(), seules.data(), fins, egales,
+                      classes.data(), borne);
+}
+
+std::vector<int> ReseauReactions::insererLot(std::size_t n, Reaction* const* reactions,
+                                             const std::uint64_t* signatures, const char* seules,
+                                             const std::vector<std::size_t>& fins, const Egalite& egales,
+                                             const std::uint32_t* classes, std::size_t borne) {
     // The first position of each number, found by blocks on several
     // threads; positions are held in 32 bits.
     constexpr std::uint32_t AUCUNE = static_cast<std::uint32_t>(-1);
-    const std::size_t n = reactions.size();
-    if (n >= AUCUNE || classes.size() != n ||
-        std::any_of(classes.begin(), classes.end(), [&](std::uint32_t c) { return c >= borne; })) {
-        return insererLot(reactions, signatures, seules, fins, egales);
+    std::atomic<bool> horsBorne{classes == nullptr};
+    if (n < AUCUNE && classes != nullptr) {
+        pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
+            if (std::any_of(classes + debut, classes + fin, [&](std::uint32_t c) { return c >= borne; })) {
+                horsBorne.store(true, std::memory_order_relaxed);
+            }
+        });
+    }
+    if (n >= AUCUNE || horsBorne.load()) {
+        return compter(decider(n, reactions, signatures, egales, nullptr), seules, fins);
     }
     const std::unique_ptr<std::atomic<std::uint32_t>[]> premiere(new std::atomic<std::uint32_t>[borne]);
     pourTranches(borne, TRANCHE, [&](std::size_t debut, std::size_t fin) {
@@ -176,33 +207,31 @@ std::vector<int> ReseauReactions::insererLot(const std::vector<Reaction*>& react
             }
         }
     });
-    std::vector<std::uint32_t> premieres(n);
+    VecteurBrut<std::uint32_t> premieres(n);
     pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
         for (std::size_t k = debut; k < fin; ++k) premieres[k] = premiere[classes[k]].load(std::memory_order_relaxed);
     });
-    return compter(decider(reactions, signatures, egales, &premieres), seules, fins);
+    return compter(decider(n, reactions, signatures, egales, premieres.data()), seules, fins);
 }
 
-std::vector<ReseauReactions::Sort> ReseauReactions::decider(const std::vector<Reaction*>& reactions,
-                                                           const std::vector<std::uint64_t>& signatures,
-                                                           const Egalite& egales,
-                                                           const std::vector<std::uint32_t>* premieres) {
+VecteurBrut<ReseauReactions::Sort> ReseauReactions::decider(std::size_t n, Reaction* const* reactions,
+                                                           const std::uint64_t* signatures, const Egalite& egales,
+                                                           const std::uint32_t* premieres) {
     // The network's reactions, then the batch's compared ones: each meets,
     // in the first position of its class, the reaction that the network
     // holds when its turn comes. The network's reactions are of distinct
     // classes.
-    const std::size_t n = reactions.size();
     const std::size_t presentes = reactions_.size();
-    std::vector<Sort> sorts(n, AUTRE);
+    VecteurBrut<Sort> sorts(n);
     // With `premieres`, the positions compared, found by blocks on several
     // threads, in order.
-    std::vector<std::size_t> comparees;
+    VecteurBrut<std::size_t> comparees;
     if (premieres != nullptr) {
         const std::size_t blocs = (n + TRANCHE - 1) / TRANCHE;
         std::vector<std::size_t> debuts(blocs + 1, 0);
         pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
             std::size_t nombre = 0;
-            for (std::size_t k = debut; k < fin; ++k) nombre += (*premieres)[k] == k;
+            for (std::size_t k = debut; k < fin; ++k) nombre += premieres[k] == k;
             debuts[debut / TRANCHE + 1] = nombre;
         });
         for (std::size_t b = 0; b < blocs; ++b) debuts[b + 1] += debuts[b];
@@ -210,7 +239,7 @@ std::vector<ReseauReactions::Sort> ReseauReactions::decider(const std::vector<Re
         pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
             std::size_t place = debuts[debut / TRANCHE];
             for (std::size_t k = debut; k < fin; ++k) {
-                if ((*premieres)[k] == k) comparees[place++] = k;
+                if (premieres[k] == k) comparees[place++] = k;
             }
         });
         if (presentes == 0) {
@@ -227,13 +256,17 @@ std::vector<ReseauReactions::Sort> ReseauReactions::decider(const std::vector<Re
             });
             pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
                 for (std::size_t k = debut; k < fin; ++k) {
-                    const std::size_t p = (*premieres)[k];
+                    const std::size_t p = premieres[k];
                     sorts[k] = p == k ? INSEREE : reactions[p] == reactions[k] ? PRESENTE : AUTRE;
                 }
             });
             return sorts;
         }
     }
+    pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
+        std::fill(sorts.begin() + static_cast<std::ptrdiff_t>(debut), sorts.begin() + static_cast<std::ptrdiff_t>(fin),
+                  AUTRE);
+    });
     const std::size_t m = premieres != nullptr ? comparees.size() : n;
     const auto position = [&](std::size_t c) { return premieres != nullptr ? comparees[c] : c; };
     const auto reaction = [&](std::size_t i) -> const Reaction& {
@@ -271,7 +304,7 @@ std::vector<ReseauReactions::Sort> ReseauReactions::decider(const std::vector<Re
     if (premieres != nullptr) {
         pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
             for (std::size_t k = debut; k < fin; ++k) {
-                const std::size_t p = (*premieres)[k];
+                const std::size_t p = premieres[k];
                 if (p != k) sorts[k] = tetes[p] == reactions[k] ? PRESENTE : AUTRE;
             }
         });
@@ -279,22 +312,33 @@ std::vector<ReseauReactions::Sort> ReseauReactions::decider(const std::vector<Re
     return sorts;
 }
 
-std::vector<int> ReseauReactions::compter(const std::vector<Sort>& sorts, const std::vector<char>& seules,
+std::vector<int> ReseauReactions::compter(const VecteurBrut<Sort>& sorts, const char* seules,
                                           const std::vector<std::size_t>& fins) {
-    std::vector<int> comptes(fins.size(), 0);
-    std::size_t partie = 0;
-    for (std::size_t k = 0; k < sorts.size(); ++k) {
-        while (partie < fins.size() && fins[partie] <= k) ++partie;
-        if (partie < comptes.size() && (sorts[k] == INSEREE || (sorts[k] == PRESENTE && seules[k] != 0))) {
-            ++comptes[partie];
+    // Counted by blocks on several threads, each block per part.
+    const std::size_t n = sorts.size();
+    const std::size_t blocs = (n + TRANCHE - 1) / TRANCHE;
+    std::vector<int> parBloc(blocs * fins.size(), 0);
+    pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
+        std::vector<int> comptes(fins.size(), 0);
+        std::size_t partie = static_cast<std::size_t>(std::upper_bound(fins.begin(), fins.end(), debut) - fins.begin());
+        for (std::size_t k = debut; k < fin; ++k) {
+            while (partie < fins.size() && fins[partie] <= k) ++partie;
+            if (partie < fins.size() && (sorts[k] == INSEREE || (sorts[k] == PRESENTE && seules[k] != 0))) {
+                ++comptes[partie];
+            }
         }
+        std::copy(comptes.begin(), comptes.end(), parBloc.begin() + static_cast<std::ptrdiff_t>(debut / TRANCHE * fins.size()));
+    });
+    std::vector<int> comptes(fins.size(), 0);
+    for (std::size_t b = 0; b < blocs; ++b) {
+        for (std::size_t partie = 0; partie < fins.size(); ++partie) comptes[partie] += parBloc[b * fins.size() + partie];
     }
     return comptes;
 }
 
 std::vector<Reaction*> ReseauReactions::liste(const Cles& cles, std::vector<std::uint32_t>* rangsEC) const {
     const std::size_t n = reactions_.size();
-    std::vector<Place> places(n);
+    VecteurBrut<Place> places(n);
     pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
         for (std::size_t k = debut; k < fin; ++k) {
             const CleOrdre cle = cles(*reactions_[k]);
@@ -317,7 +361,7 @@ std::vector<Reaction*> ReseauReactions::liste(std::vector<std::uint32_t>* rangsE
         std::vector<std::uint32_t> globauxOrigine;  // per number in `origines`, its number in all
     };
     std::vector<Bloc> parBloc(blocs);
-    std::vector<Place> places(n);
+    VecteurBrut<Place> places(n);
     pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
         Bloc& bloc = parBloc[debut / TRANCHE];
         for (std::size_t k = debut; k < fin; ++k) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "IndexReactions.h"
+#include "VecteurBrut.h"
 
 class Reaction;
 
@@ -62,6 +63,11 @@ public:
                                 const std::vector<std::uint64_t>& signatures, const std::vector<char>& seules,
                                 const std::vector<std::size_t>& fins, const Egalite& egales,
                                 const std::vector<std::uint32_t>& classes, std::size_t borne);
+    // The same, the batch given as arrays of n elements; without classes
+    // when `classes` is nullptr.
+    std::vector<int> insererLot(std::size_t n, Reaction* const* reactions, const std::uint64_t* signatures,
+                                const char* seules, const std::vector<std::size_t>& fins, const Egalite& egales,
+                                const std::uint32_t* classes, std::size_t borne);
 
     // The addresses in list order; when `rangsEC` is given, it receives for
     // each of them the rank of its EC number among the network's EC numbers
@@ -84,7 +90,7 @@ public:
     std::vector<Reaction*> liste(const Cles& cles, std::vector<std::uint32_t>* rangsEC = nullptr) const;
 
     // The addresses in insertion order.
-    const std::vector<Reaction*>& reactions() const { return reactions_; }
+    const VecteurBrut<Reaction*>& reactions() const { return reactions_; }
 
     std::size_t taille() const { return reactions_.size(); }
 
@@ -113,15 +119,15 @@ private:
     // positions p with premieres[p] == p being pairwise different, and only
     // these are compared, with the network's reactions; else every position
     // is compared.
-    std::vector<Sort> decider(const std::vector<Reaction*>& reactions, const std::vector<std::uint64_t>& signatures,
-                              const Egalite& egales, const std::vector<std::uint32_t>* premieres);
+    VecteurBrut<Sort> decider(std::size_t n, Reaction* const* reactions, const std::uint64_t* signatures,
+                              const Egalite& egales, const std::uint32_t* premieres);
     // The counts of the parts of the batch ending at `fins`: an inserted
     // reaction counts 1, a reaction on its own already present too.
-    static std::vector<int> compter(const std::vector<Sort>& sorts, const std::vector<char>& seules,
+    static std::vector<int> compter(const VecteurBrut<Sort>& sorts, const char* seules,
                                     const std::vector<std::size_t>& fins);
 
-    std::vector<Reaction*> reactions_;      // insertion order
-    std::vector<std::uint64_t> signatures_;  // of reactions_, by position
+    VecteurBrut<Reaction*> reactions_;      // insertion order
+    VecteurBrut<std::uint64_t> signatures_;  // of reactions_, by position
     // The reactions by signature, in an open-addressing table a power of two
     // long and at most half full; it holds reactions_[0 .. indexees_).
     std::vector<Entree> table_;

@@ -1,6 +1,7 @@
 #include "Traitement.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -91,6 +92,11 @@ constexpr std::size_t AVANCE = 4;
 
 // Reactions per block of the passes over reactions.
 constexpr std::size_t TRANCHE_REACTIONS = 8192;
+
+// Blocks of the joined reactions of a step that their insertions are written
+// by, and the fewest joined reactions of a block.
+constexpr std::size_t BLOCS_JOINTES = 256;
+constexpr std::size_t JOINTES_MIN = 16;
 
 // Runs f(debut, fin) on blocks of [0, n) on several threads.
 template <class F>
@@ -292,7 +298,12 @@ private:
     std::size_t nombreReactions_ = 0;
     std::vector<Tranche> tranches_;
     TableNoms textes_;
-    Arene copies_;  // the texts of `textes_`
+    // The texts of `textes_`: those of the levels by part of their hashes,
+    // those numbered after.
+    static constexpr std::size_t BITS_PARTIES = 6;
+    static constexpr std::size_t PARTIES = std::size_t{1} << BITS_PARTIES;
+    std::vector<Arene> copiesParties_;
+    Arene copies_;
     Tranche isolees_{nullptr, 0, {}, {}};  // the reactions that stand in no level
     std::unordered_map<const Reaction*, std::size_t> positionsIsolees_;  // their fiches
     std::vector<std::uint32_t> classes_;
@@ -324,56 +335,80 @@ Traitement::Numeros::Numeros(Recherche& recherche) {
             }
         }
     }
-    // Each chunk numbers its texts in a table of its own, on some thread;
-    // the chunks' tables go into the common one in chunk order, each text by
-    // the hash its chunk made; then the chunks take the common numbers.
+    // Each chunk numbers its texts in a table of its own, on several
+    // threads. The chunks' texts are then numbered in parts by their hash,
+    // the parts side by side, each going through the chunks in order; the
+    // parts' texts go into the common table part after part, each by the
+    // hash its chunk made; then the chunks take the common numbers.
+    const auto partie = [](std::uint64_t hachage) { return static_cast<std::size_t>(hachage >> (64 - BITS_PARTIES)); };
     struct Locale {
         TableNoms textes;
         Arene copies;                        // the texts of `textes`
-        std::vector<std::uint32_t> communs;  // per number of `textes`, its common number
+        std::vector<std::uint32_t> parPartie;  // the numbers of `textes`, by part
+        std::array<std::uint32_t, PARTIES + 1> debuts;  // of each part in parPartie
+        std::vector<std::uint32_t> communs;  // per number of `textes`, its number in its part, then the common one
     };
     std::vector<Locale> locales(tranches_.size());
-    traiterEnOrdre(
-        tranches_.size(),
-        [&](std::size_t k) {
-            Tranche& tranche = tranches_[k];
-            TableNoms& textes = locales[k].textes;
-            Arene& copies = locales[k].copies;
-            tranche.fiches.resize(tranche.nombre);
-            tranche.noms.reserve(6 * tranche.nombre);
-            const auto numeroterLocal = [&](std::string_view texte) {
-                return static_cast<std::uint32_t>(numeroter(textes, copies, texte, TableNoms::hacher(texte)));
-            };
-            // A level's reactions come by EC number and origine: those of the
-            // reaction before are numbered again without a table.
-            std::string_view derniers[2];
-            std::uint32_t numerosDerniers[2] = {0, 0};
-            for (std::size_t r = 0; r < tranche.nombre; ++r) {
-                // The texts of a reaction lie apart from it in memory: those
-                // of the next reactions are fetched ahead, in two steps.
-                if (r + 2 * AVANCE < tranche.nombre) preparerListes(tranche.debut[r + 2 * AVANCE]);
-                if (r + AVANCE < tranche.nombre) preparerTextes(tranche.debut[r + AVANCE]);
-                lire(tranche.debut[r], tranche.fiches[r], tranche.noms, numeroterLocal,
-                     [&](std::string_view texte, std::size_t champ) {
-                         if (r == 0 || texte != derniers[champ]) {
-                             derniers[champ] = texte;
-                             numerosDerniers[champ] = numeroterLocal(texte);
-                         }
-                         return numerosDerniers[champ];
-                     });
-            }
-        },
-        [&](std::size_t k) {
-            Locale& locale = locales[k];
-            locale.communs.resize(locale.textes.taille());
-            for (std::size_t n = 0; n < locale.textes.taille(); ++n) {
-                locale.communs[n] = static_cast<std::uint32_t>(
-                    numeroter(textes_, copies_, locale.textes[n], locale.textes.hachage(n)));
-            }
-        });
     pourTranches(tranches_.size(), 1, [&](std::size_t k, std::size_t) {
         Tranche& tranche = tranches_[k];
-        const std::vector<std::uint32_t>& communs = locales[k].communs;
+        Locale& locale = locales[k];
+        TableNoms& textes = locale.textes;
+        Arene& copies = locale.copies;
+        tranche.fiches.resize(tranche.nombre);
+        tranche.noms.reserve(6 * tranche.nombre);
+        const auto numeroterLocal = [&](std::string_view texte) {
+            return static_cast<std::uint32_t>(numeroter(textes, copies, texte, TableNoms::hacher(texte)));
+        };
+        // A level's reactions come by EC number and origine: those of the
+        // reaction before are numbered again without a table.
+        std::string_view derniers[2];
+        std::uint32_t numerosDerniers[2] = {0, 0};
+        for (std::size_t r = 0; r < tranche.nombre; ++r) {
+            // The texts of a reaction lie apart from it in memory: those of
+            // the next reactions are fetched ahead, in two steps.
+            if (r + 2 * AVANCE < tranche.nombre) preparerListes(tranche.debut[r + 2 * AVANCE]);
+            if (r + AVANCE < tranche.nombre) preparerTextes(tranche.debut[r + AVANCE]);
+            lire(tranche.debut[r], tranche.fiches[r], tranche.noms, numeroterLocal,
+                 [&](std::string_view texte, std::size_t champ) {
+                     if (r == 0 || texte != derniers[champ]) {
+                         derniers[champ] = texte;
+                         numerosDerniers[champ] = numeroterLocal(texte);
+                     }
+                     return numerosDerniers[champ];
+                 });
+        }
+        const std::size_t nombre = textes.taille();
+        locale.debuts.fill(0);
+        for (std::size_t t = 0; t < nombre; ++t) ++locale.debuts[partie(textes.hachage(t)) + 1];
+        for (std::size_t p = 0; p < PARTIES; ++p) locale.debuts[p + 1] += locale.debuts[p];
+        std::array<std::uint32_t, PARTIES> places;
+        std::copy(locale.debuts.begin(), locale.debuts.begin() + PARTIES, places.begin());
+        locale.parPartie.resize(nombre);
+        for (std::size_t t = 0; t < nombre; ++t) {
+            locale.parPartie[places[partie(textes.hachage(t))]++] = static_cast<std::uint32_t>(t);
+        }
+        locale.communs.resize(nombre);
+    });
+    std::vector<TableNoms> parties(PARTIES);
+    copiesParties_.resize(PARTIES);
+    pourTranches(PARTIES, 1, [&](std::size_t p, std::size_t) {
+        for (Locale& locale : locales) {
+            for (std::uint32_t i = locale.debuts[p]; i < locale.debuts[p + 1]; ++i) {
+                const std::uint32_t t = locale.parPartie[i];
+                locale.communs[t] = static_cast<std::uint32_t>(
+                    numeroter(parties[p], copiesParties_[p], locale.textes[t], locale.textes.hachage(t)));
+            }
+        }
+    });
+    std::array<std::uint32_t, PARTIES> decalages;
+    for (std::size_t p = 0; p < PARTIES; ++p) {
+        decalages[p] = static_cast<std::uint32_t>(textes_.taille());
+        for (std::size_t t = 0; t < parties[p].taille(); ++t) textes_.ajouter(parties[p], t);
+    }
+    pourTranches(tranches_.size(), 1, [&](std::size_t k, std::size_t) {
+        Tranche& tranche = tranches_[k];
+        std::vector<std::uint32_t>& communs = locales[k].communs;
+        for (std::size_t t = 0; t < communs.size(); ++t) communs[t] += decalages[partie(locales[k].textes.hachage(t))];
         for (std::uint32_t& nom : tranche.noms) nom = communs[nom];
         for (Fiche& fiche : tranche.fiches) {
             fiche.numeroEC = communs[fiche.numeroEC];
@@ -427,7 +462,7 @@ Traitement::Traitement(Recherche& recherche) : rechercheSource(&recherche) {
             lignes = lireBanque();
         }
     });
-    const NomsReseau noms = nomsReseau(construction_.reactions());
+    const NomsReseau noms = nomsReseau(construction_.reactions().data(), construction_.reactions().size());
     pourChaque(2, true, [&](std::size_t t) {
         if (t == 0) {
             reseau = listeReseau(noms);
@@ -439,7 +474,7 @@ Traitement::Traitement(Recherche& recherche) : rechercheSource(&recherche) {
             if (u == 0) {
                 inhibitions = retenirInhibitions(lignes, noms);
             } else {
-                parNumeroEC = reactionsParEC(construction_.reactions(), noms);
+                parNumeroEC = reactionsParEC(construction_.reactions().data(), construction_.reactions().size(), noms);
             }
         });
         attacherInhibiteurs(inhibitions, parNumeroEC);
@@ -452,25 +487,27 @@ Traitement::~Traitement() = default;
 const Traitement::Numeros& Traitement::numeros() {
     if (!numeros_) {
         numeros_ = std::make_unique<Numeros>(*rechercheSource);
-        offertesReactions_.resize(numeros_->nombreReactions(), 0);
-        numeroterIsolees(construction_.reactions());
+        numeroterIsolees(construction_.reactions().data(), construction_.reactions().size());
     }
     return *numeros_;
 }
 
-void Traitement::numeroterIsolees(const std::vector<Reaction*>& reactions) {
-    std::vector<char> isolees(reactions.size(), 0);
-    parTranches(reactions.size(), [&](std::size_t debut, std::size_t fin) {
-        for (std::size_t k = debut; k < fin; ++k) isolees[k] = !numeros_->numerotee(*reactions[k]);
+void Traitement::numeroterIsolees(Reaction* const* reactions, std::size_t n) {
+    // Found by blocks on several threads, then numbered in their order.
+    std::vector<std::vector<std::size_t>> isolees((n + TRANCHE_REACTIONS - 1) / TRANCHE_REACTIONS);
+    parTranches(n, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t k = debut; k < fin; ++k) {
+            if (!numeros_->numerotee(*reactions[k])) isolees[debut / TRANCHE_REACTIONS].push_back(k);
+        }
     });
-    for (std::size_t k = 0; k < reactions.size(); ++k) {
-        if (isolees[k] != 0) numeros_->numeroterIsolee(*reactions[k]);
+    for (const std::vector<std::size_t>& bloc : isolees) {
+        for (std::size_t k : bloc) numeros_->numeroterIsolee(*reactions[k]);
     }
 }
 
 void Traitement::connexion() {
     joindre();
-    reseau = listeReseau(nomsReseau(construction_.reactions()));
+    reseau = listeReseau(nomsReseau(construction_.reactions().data(), construction_.reactions().size()));
     numeros_.reset();
 }
 
@@ -483,6 +520,22 @@ void Traitement::joindre() {
     std::vector<std::size_t> fins;
     std::vector<const char*> libelles;
     numeros();
+    // Room for every insertion the steps can list, taken once: a step
+    // offers each reaction of its two levels at most once on its own, and
+    // the reactions of the levels are offered at most once each as elements
+    // of lists. Only the room written to is touched.
+    {
+        const auto taille = [](const std::vector<std::vector<Reaction>>& cote, int numero) {
+            return numero < static_cast<int>(cote.size()) ? cote[static_cast<std::size_t>(numero)].size() : 0;
+        };
+        const auto& entrees = rechercheSource->reactionsEntrees;
+        const auto& sorties = rechercheSource->reactionsSorties;
+        const std::size_t place = numeros_->nombreReactions() + taille(entrees, 1) + taille(sorties, 1) +
+                                  taille(entrees, 0) + taille(sorties, 1) + taille(entrees, 0) +
+                                  taille(sorties, 0) + taille(entrees, 0);
+        tentatives.reactions.reserve(place);
+        tentatives.seules.reserve(place);
+    }
     const auto etape = [&](const char* libelle, int niveauEntree, int niveauSortie) {
         if (niveauEntree < 0) {
             tentativesProfondeur1(tentatives);
@@ -545,7 +598,7 @@ void Traitement::tentativesProfondeur1(Tentatives& tentatives) {
             }
         });
         for (std::size_t r = 0; r < entrees->size(); ++r) {
-            if (produitUneSortie[r] != 0) offrirSeule(&(*entrees)[r], tentatives);
+            if (produitUneSortie[r] != 0) tentatives.ajouter(&(*entrees)[r], true);
         }
     }
 }
@@ -558,16 +611,16 @@ void Traitement::prodondeur4() { afficherCompte("Profondeur 4: ", connexionEntre
 
 std::vector<int> Traitement::inserer(const Tentatives& tentatives, const std::vector<std::size_t>& fins) {
     numeros();
-    numeroterIsolees(tentatives.reactions);
+    numeroterIsolees(tentatives.reactions.data(), tentatives.reactions.size());
     const Numeros& numeros = *numeros_;
     numeros_->classer();
     const std::vector<std::uint32_t>& classes = numeros.classes();
     // The reactions of the levels are inserted by their classes: those of
     // one class take the fate of the first of them.
     const std::size_t n = tentatives.reactions.size();
-    std::vector<std::uint64_t> signatures(n);
-    std::vector<std::uint32_t> classesTentatives(classes.empty() ? 0 : n);
-    std::vector<char> isolees(classesTentatives.empty() ? 0 : n, 0);
+    VecteurBrut<std::uint64_t> signatures(n);
+    VecteurBrut<std::uint32_t> classesTentatives(classes.empty() ? 0 : n);
+    std::atomic<bool> isolee{false};
     parTranches(n, [&](std::size_t debut, std::size_t fin) {
         for (std::size_t k = debut; k < fin; ++k) {
             const Reaction& reaction = *tentatives.reactions[k];
@@ -575,7 +628,8 @@ std::vector<int> Traitement::inserer(const Tentatives& tentatives, const std::ve
             if (classesTentatives.empty()) continue;
             const std::size_t indice = numeros.indice(reaction);
             if (indice == TableNoms::ABSENT) {
-                isolees[k] = 1;
+                classesTentatives[k] = 0;
+                isolee.store(true, std::memory_order_relaxed);
             } else {
                 classesTentatives[k] = classes[indice];
             }
@@ -584,11 +638,9 @@ std::vector<int> Traitement::inserer(const Tentatives& tentatives, const std::ve
     const ReseauReactions::Egalite egales = [&](const Reaction& a, const Reaction& b) {
         return Numeros::egales(numeros.vue(a), numeros.vue(b));
     };
-    if (classesTentatives.empty() || std::find(isolees.begin(), isolees.end(), 1) != isolees.end()) {
-        return construction_.insererLot(tentatives.reactions, signatures, tentatives.seules, fins, egales);
-    }
-    return construction_.insererLot(tentatives.reactions, signatures, tentatives.seules, fins, egales,
-                                    classesTentatives, numeros.nombreReactions());
+    return construction_.insererLot(n, tentatives.reactions.data(), signatures.data(), tentatives.seules.data(), fins,
+                                    egales, classesTentatives.empty() || isolee ? nullptr : classesTentatives.data(),
+                                    numeros.nombreReactions());
 }
 
 bool Traitement::Adresses::ajouter(const void* adresse) {
@@ -612,54 +664,82 @@ bool Traitement::Adresses::ajouter(const void* adresse) {
     }
 }
 
-void Traitement::offrirAmont(const Reaction& reaction, const void* identite, Tentatives& tentatives) {
-    if (identite == nullptr || !offertes_.ajouter(identite)) return;
-    if (const std::vector<ListeAmont::Composante>* composantes = reaction.amont.composantes()) {
-        // The union of reaction sets of one level, which never holds two
-        // equal reactions: whether the network takes one in does not depend
-        // on the others. They are offered in ascending address order, the
-        // order of the list, which decides their order within a key.
-        const std::size_t debut = tentatives.reactions.size();
-        std::size_t offerts = 0;
-        for (const ListeAmont::Composante& composante : *composantes) {
-            if (!offertes_.ajouter(composante.get())) continue;
-            tentatives.reactions.insert(tentatives.reactions.end(), composante->begin(), composante->end());
-            ++offerts;
+void Traitement::offrir(const VecteurBrut<Jointe>& jointes, Tentatives& tentatives) {
+    // The amont lists offered for the first time, found in the joined
+    // reactions' order, each with its parts not offered before.
+    struct Nouvelle {
+        std::size_t jointe;
+        std::vector<const std::vector<Reaction*>*> parties;
+        std::vector<Reaction*> union_;              // made when there are several parts
+        const std::vector<Reaction*>* reactions;  // offered
+    };
+    std::vector<Nouvelle> nouvelles;
+    const void* derniere = nullptr;
+    for (std::size_t j = 0; j < jointes.size(); ++j) {
+        const void* identite = jointes[j].identite;
+        if (identite == nullptr || identite == derniere) continue;
+        derniere = identite;
+        if (!offertes_.ajouter(identite)) continue;
+        Nouvelle nouvelle{j, {}, {}, nullptr};
+        const ListeAmont& amont = jointes[j].reaction->amont;
+        if (const std::vector<ListeAmont::Composante>* composantes = amont.composantes()) {
+            for (const ListeAmont::Composante& composante : *composantes) {
+                if (offertes_.ajouter(composante.get())) nouvelle.parties.push_back(composante.get());
+            }
+        } else {
+            nouvelle.parties.push_back(&amont.liste());
         }
-        if (offerts > 1) {
-            const auto premiere = tentatives.reactions.begin() + static_cast<std::ptrdiff_t>(debut);
-            std::sort(premiere, tentatives.reactions.end(), std::less<Reaction*>());
-            tentatives.reactions.erase(std::unique(premiere, tentatives.reactions.end()),
-                                       tentatives.reactions.end());
-        }
-        retenirNouvelles(tentatives, debut);
-    } else {
-        const std::vector<Reaction*>& liens = reaction.amont.liste();
-        const std::size_t debut = tentatives.reactions.size();
-        tentatives.reactions.insert(tentatives.reactions.end(), liens.begin(), liens.end());
-        retenirNouvelles(tentatives, debut);
+        if (!nouvelle.parties.empty()) nouvelles.push_back(std::move(nouvelle));
     }
-    tentatives.seules.resize(tentatives.reactions.size(), 0);
-}
-
-void Traitement::offrirSeule(Reaction* reaction, Tentatives& tentatives) {
-    const std::size_t indice = numeros_->indice(*reaction);
-    if (indice != TableNoms::ABSENT) offertesReactions_[indice] = 1;
-    tentatives.ajouter(reaction, true);
-}
-
-void Traitement::retenirNouvelles(Tentatives& tentatives, std::size_t debut) {
-    std::vector<Reaction*>& reactions = tentatives.reactions;
-    std::size_t fin = debut;
-    for (std::size_t k = debut; k < reactions.size(); ++k) {
-        const std::size_t indice = numeros_->indice(*reactions[k]);
-        if (indice != TableNoms::ABSENT) {
-            if (offertesReactions_[indice] != 0) continue;
-            offertesReactions_[indice] = 1;
+    // The union of reaction sets of one level, which never holds two equal
+    // reactions: whether the network takes one in does not depend on the
+    // others. They are offered in ascending address order, the order of the
+    // list, which decides their order within a key. The unions are made on
+    // several threads.
+    pourTranches(nouvelles.size(), 1, [&](std::size_t k, std::size_t) {
+        Nouvelle& nouvelle = nouvelles[k];
+        if (nouvelle.parties.size() == 1) {
+            nouvelle.reactions = nouvelle.parties.front();
+            return;
         }
-        reactions[fin++] = reactions[k];
-    }
-    reactions.resize(fin);
+        std::size_t taille = 0;
+        for (const std::vector<Reaction*>* partie : nouvelle.parties) taille += partie->size();
+        nouvelle.union_.reserve(taille);
+        for (const std::vector<Reaction*>* partie : nouvelle.parties) {
+            nouvelle.union_.insert(nouvelle.union_.end(), partie->begin(), partie->end());
+        }
+        std::sort(nouvelle.union_.begin(), nouvelle.union_.end(), std::less<Reaction*>());
+        nouvelle.union_.erase(std::unique(nouvelle.union_.begin(), nouvelle.union_.end()), nouvelle.union_.end());
+        nouvelle.reactions = &nouvelle.union_;
+    });
+
+    // Each joined reaction on its own, followed by its list when the list is
+    // new: placed by blocks of joined reactions, written on several threads.
+    // The lists are of very different sizes: the blocks are small.
+    const std::size_t tranche = std::max(JOINTES_MIN, jointes.size() / BLOCS_JOINTES);
+    const std::size_t blocs = (jointes.size() + tranche - 1) / tranche;
+    std::vector<std::size_t> debuts(blocs + 1, 0);
+    for (std::size_t b = 0; b < blocs; ++b) debuts[b + 1] = std::min(jointes.size(), (b + 1) * tranche) - b * tranche;
+    for (const Nouvelle& nouvelle : nouvelles) debuts[nouvelle.jointe / tranche + 1] += nouvelle.reactions->size();
+    debuts[0] = tentatives.reactions.size();
+    for (std::size_t b = 0; b < blocs; ++b) debuts[b + 1] += debuts[b];
+    tentatives.reactions.resize(debuts[blocs]);
+    tentatives.seules.resize(debuts[blocs]);
+    pourTranches(jointes.size(), tranche, [&](std::size_t debut, std::size_t fin) {
+        std::size_t place = debuts[debut / tranche];
+        auto nouvelle = std::lower_bound(nouvelles.begin(), nouvelles.end(), debut,
+                                         [](const Nouvelle& n, std::size_t j) { return n.jointe < j; });
+        for (std::size_t j = debut; j < fin; ++j) {
+            tentatives.reactions[place] = jointes[j].reaction;
+            tentatives.seules[place++] = 1;
+            if (nouvelle == nouvelles.end() || nouvelle->jointe != j) continue;
+            const std::vector<Reaction*>& liste = *nouvelle->reactions;
+            std::copy(liste.begin(), liste.end(), tentatives.reactions.begin() + static_cast<std::ptrdiff_t>(place));
+            std::fill_n(tentatives.seules.begin() + static_cast<std::ptrdiff_t>(place), liste.size(), 0);
+            place += liste.size();
+            ++nouvelle;
+        }
+    });
 }
 
 int Traitement::connexionEntreNiveau(int niveauEntree, int niveauSortie) {
@@ -706,60 +786,87 @@ void Traitement::tentativesEntreNiveaux(int niveauEntree, int niveauSortie, Tent
             if (niveauSortie > 0 && sortiesJointes[r] != 0) amontSorties[r] = identiteAmont((*sorties)[r]);
         }
     });
-    for (std::size_t n = 0; n < numeros.taille(); ++n) {
-        if (consommes[n]) metabolitesConnexion.emplace(numeros[n]);
-    }
 
-    // An input reaction joins when it produces something that a reaction of
-    // the output level consumes.
-    std::vector<char> entreesJointes(entrees->size(), 0);
-    std::vector<const void*> amontEntrees(niveauEntree > 0 ? entrees->size() : 0, nullptr);
-    parTranches(entrees->size(), [&](std::size_t debut, std::size_t fin) {
-        for (std::size_t r = debut; r < fin; ++r) {
-            const Numeros::Vue vue = numeros.vue((*entrees)[r]);
-            if (std::any_of(vue.finSubstrats(), vue.fin(), [&](std::uint32_t p) { return consommes[p]; })) {
-                entreesJointes[r] = 1;
-                if (niveauEntree > 0) amontEntrees[r] = identiteAmont((*entrees)[r]);
+    // The connection metabolites are recorded on another thread meanwhile.
+    pourChaque(2, true, [&](std::size_t t) {
+        if (t == 1) {
+            for (std::size_t n = 0; n < numeros.taille(); ++n) {
+                if (consommes[n]) metabolitesConnexion.emplace(numeros[n]);
             }
+            return;
         }
-    });
+        // An input reaction joins when it produces something that a
+        // reaction of the output level consumes.
+        std::vector<char> entreesJointes(entrees->size(), 0);
+        std::vector<const void*> amontEntrees(niveauEntree > 0 ? entrees->size() : 0, nullptr);
+        parTranches(entrees->size(), [&](std::size_t debut, std::size_t fin) {
+            for (std::size_t r = debut; r < fin; ++r) {
+                const Numeros::Vue vue = numeros.vue((*entrees)[r]);
+                if (std::any_of(vue.finSubstrats(), vue.fin(), [&](std::uint32_t p) { return consommes[p]; })) {
+                    entreesJointes[r] = 1;
+                    if (niveauEntree > 0) amontEntrees[r] = identiteAmont((*entrees)[r]);
+                }
+            }
+        });
 
-    // The output reactions that join, then the input ones, each in level
-    // order, each followed by its amont list on a level above 0.
-    const std::size_t jointes = tentatives.reactions.size() +
-                                static_cast<std::size_t>(std::count(sortiesJointes.begin(), sortiesJointes.end(), 1)) +
-                                static_cast<std::size_t>(std::count(entreesJointes.begin(), entreesJointes.end(), 1));
-    tentatives.reactions.reserve(jointes);
-    tentatives.seules.reserve(jointes);
-    for (std::size_t r = 0; r < sorties->size(); ++r) {
-        if (sortiesJointes[r] == 0) continue;
-        offrirSeule(&(*sorties)[r], tentatives);
-        if (niveauSortie > 0) offrirAmont((*sorties)[r], amontSorties[r], tentatives);
-    }
-    for (std::size_t r = 0; r < entrees->size(); ++r) {
-        if (entreesJointes[r] == 0) continue;
-        offrirSeule(&(*entrees)[r], tentatives);
-        if (niveauEntree > 0) offrirAmont((*entrees)[r], amontEntrees[r], tentatives);
-    }
+        // The output reactions that join, then the input ones, each in level
+        // order, each with its amont list on a level above 0: gathered by
+        // blocks of the two levels on several threads.
+        const std::size_t blocsSorties = (sorties->size() + TRANCHE_REACTIONS - 1) / TRANCHE_REACTIONS;
+        const std::size_t blocsEntrees = (entrees->size() + TRANCHE_REACTIONS - 1) / TRANCHE_REACTIONS;
+        struct Bloc {
+            const std::vector<char>* jointes;
+            std::vector<Reaction>* niveau;
+            const std::vector<const void*>* amont;  // nullptr on level 0
+            std::size_t debut;
+            std::size_t fin;
+        };
+        const auto bloc = [&](std::size_t b) {
+            const bool sortie = b < blocsSorties;
+            std::vector<Reaction>* niveauBloc = sortie ? sorties : entrees;
+            const std::size_t debut = (sortie ? b : b - blocsSorties) * TRANCHE_REACTIONS;
+            return Bloc{sortie ? &sortiesJointes : &entreesJointes, niveauBloc,
+                        (sortie ? niveauSortie : niveauEntree) > 0 ? (sortie ? &amontSorties : &amontEntrees) : nullptr,
+                        debut, std::min(niveauBloc->size(), debut + TRANCHE_REACTIONS)};
+        };
+        std::vector<std::size_t> places(blocsSorties + blocsEntrees + 1, 0);
+        pourTranches(blocsSorties + blocsEntrees, 1, [&](std::size_t b, std::size_t) {
+            const Bloc lu = bloc(b);
+            places[b + 1] = static_cast<std::size_t>(std::count(lu.jointes->begin() + static_cast<std::ptrdiff_t>(lu.debut),
+                                                                lu.jointes->begin() + static_cast<std::ptrdiff_t>(lu.fin), 1));
+        });
+        for (std::size_t b = 0; b + 1 < places.size(); ++b) places[b + 1] += places[b];
+        VecteurBrut<Jointe> jointes(places.back());
+        pourTranches(blocsSorties + blocsEntrees, 1, [&](std::size_t b, std::size_t) {
+            const Bloc lu = bloc(b);
+            std::size_t place = places[b];
+            for (std::size_t r = lu.debut; r < lu.fin; ++r) {
+                if ((*lu.jointes)[r] != 0) {
+                    jointes[place++] = Jointe{&(*lu.niveau)[r], lu.amont != nullptr ? (*lu.amont)[r] : nullptr};
+                }
+            }
+        });
+        offrir(jointes, tentatives);
+    });
 }
 
 void Traitement::rechercheInhibition() {
     numeros();
-    numeroterIsolees(reseau);
-    const NomsReseau noms = nomsReseau(reseau);
+    numeroterIsolees(reseau.data(), reseau.size());
+    const NomsReseau noms = nomsReseau(reseau.data(), reseau.size());
     LignesBanque lignes = lireBanque();
     Inhibitions inhibitions = retenirInhibitions(lignes, noms);
-    attacherInhibiteurs(inhibitions, reactionsParEC(reseau, noms));
+    attacherInhibiteurs(inhibitions, reactionsParEC(reseau.data(), reseau.size(), noms));
     numeros_.reset();
 }
 
-Traitement::NomsReseau Traitement::nomsReseau(const std::vector<Reaction*>& reactions) const {
+Traitement::NomsReseau Traitement::nomsReseau(Reaction* const* reactions, std::size_t n) const {
     // Marked by blocks of the network on several threads, then ranked.
     const Numeros& numeros = *numeros_;
     Marques numerosEC(numeros.taille());
     Marques origines(numeros.taille());
     Marques metabolites(numeros.taille());
-    parTranches(reactions.size(), [&](std::size_t debut, std::size_t fin) {
+    parTranches(n, [&](std::size_t debut, std::size_t fin) {
         for (std::size_t r = debut; r < fin; ++r) {
             const Numeros::Vue vue = numeros.vue(*reactions[r]);
             numerosEC.marquer(vue.fiche->numeroEC);
@@ -910,18 +1017,18 @@ void Traitement::finirBanque() {
     }
 }
 
-std::vector<std::vector<Reaction*>> Traitement::reactionsParEC(const std::vector<Reaction*>& reactions,
+std::vector<std::vector<Reaction*>> Traitement::reactionsParEC(Reaction* const* reactions, std::size_t n,
                                                                const NomsReseau& noms) const {
     const Numeros& numeros = *numeros_;
     std::vector<std::vector<Reaction*>> parNumeroEC(noms.ordreEC.size());
-    std::vector<std::uint32_t> rangsEC(reactions.size());
-    parTranches(reactions.size(), [&](std::size_t debut, std::size_t fin) {
+    std::vector<std::uint32_t> rangsEC(n);
+    parTranches(n, [&](std::size_t debut, std::size_t fin) {
         for (std::size_t r = debut; r < fin; ++r) rangsEC[r] = noms.rangEC[numeros.vue(*reactions[r]).fiche->numeroEC];
     });
     std::vector<std::size_t> tailles(parNumeroEC.size(), 0);
     for (std::uint32_t rang : rangsEC) ++tailles[rang];
     for (std::size_t rang = 0; rang < tailles.size(); ++rang) parNumeroEC[rang].reserve(tailles[rang]);
-    for (std::size_t r = 0; r < reactions.size(); ++r) parNumeroEC[rangsEC[r]].push_back(reactions[r]);
+    for (std::size_t r = 0; r < n; ++r) parNumeroEC[rangsEC[r]].push_back(reactions[r]);
     return parNumeroEC;
 }
 

@@ -11,6 +11,7 @@
 #include "Recherche.h"
 #include "ReseauReactions.h"
 #include "TableNoms.h"
+#include "VecteurBrut.h"
 
 // The assembly: joins the search's levels into the final network and
 // attaches the inhibition bank's inhibitors to the network's reactions. The
@@ -44,8 +45,8 @@ private:
     // The numbering of the levels, made when first asked for; the reactions
     // of `construction_` that stand in no level are numbered as well.
     const Numeros& numeros();
-    // Numbers those of the reactions that stand in no level.
-    void numeroterIsolees(const std::vector<Reaction*>& reactions);
+    // Numbers those of the n reactions that stand in no level.
+    void numeroterIsolees(Reaction* const* reactions, std::size_t n);
 
     // The joining steps that the depth calls for, into the network under
     // construction; prints their counts.
@@ -61,7 +62,7 @@ private:
         std::vector<std::uint32_t> rangOrigine;  // ABSENT for a text that is no origine of the network
         std::vector<char> metabolite;            // a substrate or product of the network
     };
-    NomsReseau nomsReseau(const std::vector<Reaction*>& reactions) const;
+    NomsReseau nomsReseau(Reaction* const* reactions, std::size_t n) const;
     // The network's reactions in list order, sorted by the ranks of `noms`.
     std::vector<Reaction*> listeReseau(const NomsReseau& noms) const;
 
@@ -107,7 +108,7 @@ private:
     void finirBanque();
     // The given reactions of the network by the rank of their EC number
     // among the network's in byte order, each list in the given order.
-    std::vector<std::vector<Reaction*>> reactionsParEC(const std::vector<Reaction*>& reactions,
+    std::vector<std::vector<Reaction*>> reactionsParEC(Reaction* const* reactions, std::size_t n,
                                                        const NomsReseau& noms) const;
     // Attaches the inhibitors to the reactions, given by the rank of their EC
     // number.
@@ -117,8 +118,8 @@ private:
     // for each, whether it is inserted on its own (else as an element of a
     // list).
     struct Tentatives {
-        std::vector<Reaction*> reactions;
-        std::vector<char> seules;
+        VecteurBrut<Reaction*> reactions;
+        VecteurBrut<char> seules;
         void ajouter(Reaction* reaction, bool seule) {
             reactions.push_back(reaction);
             seules.push_back(seule ? 1 : 0);
@@ -131,18 +132,18 @@ private:
     // metabolites.
     void tentativesEntreNiveaux(int niveauEntree, int niveauSortie, Tentatives& tentatives);
 
-    // Adds the reactions of the reaction's amont list, as a list; `identite`
-    // is identiteAmont(reaction). A list, a union or a reaction set of a
-    // union already offered in full is not offered again: its reactions are
-    // in the network or refused for good.
-    void offrirAmont(const Reaction& reaction, const void* identite, Tentatives& tentatives);
-    // Adds the reaction, to be inserted on its own.
-    void offrirSeule(Reaction* reaction, Tentatives& tentatives);
-    // Drops from the insertions from `debut` on, elements of lists, those of
-    // reactions offered before: each is in the network or refused for good,
-    // so that inserting it again as an element of a list would insert
-    // nothing and count 0.
-    void retenirNouvelles(Tentatives& tentatives, std::size_t debut);
+    // A joined reaction, and the address that tells its amont list apart
+    // (identiteAmont), or nullptr when it offers no list.
+    struct Jointe {
+        Reaction* reaction;
+        const void* identite;
+    };
+    // Adds the joined reactions in their order, each on its own followed by
+    // the reactions of its amont list, as a list. A list, a union or a
+    // reaction set of a union already offered in full is not offered again:
+    // its reactions are in the network or refused for good, and offering
+    // them again would insert nothing and count 0.
+    void offrir(const VecteurBrut<Jointe>& jointes, Tentatives& tentatives);
 
     // Makes the insertions into the network, in parts that end at the
     // ascending positions `fins` (the last at the end): the sum of the
@@ -172,7 +173,4 @@ private:
 
     // Made by numeros(), dropped when the assembly's work is done.
     std::unique_ptr<Numeros> numeros_;
-    // Per reaction of the levels (Numeros::indice), whether it was offered to
-    // the network.
-    std::vector<char> offertesReactions_;
 };

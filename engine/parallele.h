@@ -206,6 +206,27 @@ inline std::uint64_t melanger(std::uint64_t x) {
     return x;
 }
 
+// Counts of positions per block and group, comptes[b * groupes + g] for
+// `blocs` blocks, made into the place of each block's first position in each
+// group when the positions are put in group order, the blocks in order within
+// a group: returns the place of each group's first position, then their
+// number.
+inline std::vector<std::size_t> placesParGroupe(std::vector<std::size_t>& comptes, std::size_t blocs,
+                                                std::size_t groupes) {
+    std::vector<std::size_t> debuts(groupes + 1, 0);
+    std::size_t total = 0;
+    for (std::size_t g = 0; g < groupes; ++g) {
+        debuts[g] = total;
+        for (std::size_t b = 0; b < blocs; ++b) {
+            const std::size_t compte = comptes[b * groupes + g];
+            comptes[b * groupes + g] = total;
+            total += compte;
+        }
+    }
+    debuts[groupes] = total;
+    return debuts;
+}
+
 // For each position i < n, the first position j <= i equivalent to i.
 // egal(j, i), called with j < i, tells whether two positions are equivalent
 // (an equivalence relation), and equivalent positions have the same
@@ -234,16 +255,7 @@ std::vector<std::size_t> premiersEquivalents(std::size_t n, Hachage hachage, Ega
             ++effectifs[part(i)];
         }
     });
-    std::vector<std::size_t> debuts(parts + 1, n);
-    std::size_t total = 0;
-    for (std::size_t p = 0; p < parts; ++p) {
-        debuts[p] = total;
-        for (std::size_t b = 0; b < blocs; ++b) {
-            const std::size_t effectif = places[b * parts + p];
-            places[b * parts + p] = total;
-            total += effectif;
-        }
-    }
+    const std::vector<std::size_t> debuts = placesParGroupe(places, blocs, parts);
     std::vector<std::size_t> ordre(n);
     pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
         std::size_t* place = &places[debut / TRANCHE * parts];

@@ -243,6 +243,46 @@ TEST(InsertionReseau, BatchesGiveWhatInsertingOneAfterTheOtherGives) {
     }
 }
 
+// Networks of pairwise different reactions, large enough for the list order
+// to be grouped by EC number in several blocks, with few or many EC numbers
+// and keys shared by many reactions: the list is the plain model's, keys
+// ascending and the newest first within a key.
+TEST(InsertionReseau, ListOfALargeNetworkGivesThePlainOrder) {
+    struct Cas {
+        int reactions;
+        int numerosEC;
+        int origines;
+    };
+    for (const Cas& cas : {Cas{10, 3, 2}, Cas{40000, 5, 3}, Cas{60000, 20000, 2}, Cas{50000, 60000, 1}}) {
+        std::mt19937 alea(static_cast<unsigned>(cas.reactions + cas.numerosEC));
+        const auto tirer = [&](int n) { return static_cast<int>(alea() % static_cast<unsigned>(n)); };
+        std::vector<Reaction> pool;
+        pool.reserve(static_cast<std::size_t>(cas.reactions));
+        for (int k = 0; k < cas.reactions; ++k) {
+            // The substrate names the reaction: no two are equal.
+            pool.push_back(reaction("1." + std::to_string(tirer(cas.numerosEC)), "o" + std::to_string(tirer(cas.origines)),
+                                    "s" + std::to_string(k) + (tirer(2) == 0 ? "" : "-+-t"), "p", "e" + std::to_string(k)));
+        }
+        ReseauReactions reseau;
+        std::vector<Reaction*> reactions;
+        std::vector<std::uint64_t> signatures;
+        for (Reaction& r : pool) {
+            reactions.push_back(&r);
+            signatures.push_back(IndexReactions::signature(r));
+        }
+        const std::vector<char> seules(reactions.size(), 1);
+        reseau.insererLot(reactions, signatures, seules, {reactions.size()});
+
+        std::vector<Reaction*> attendue(reactions.rbegin(), reactions.rend());
+        std::stable_sort(attendue.begin(), attendue.end(), [](const Reaction* a, const Reaction* b) {
+            if (a->numeroEC != b->numeroEC) return a->numeroEC < b->numeroEC;
+            if (a->origine != b->origine) return a->origine < b->origine;
+            return a->substrats.size() < b->substrats.size();
+        });
+        EXPECT_TRUE(reseau.liste() == attendue) << cas.reactions << " reactions, " << cas.numerosEC << " EC numbers";
+    }
+}
+
 // The form of the batch that takes its own signatures and equality, and the
 // list made from given keys, against the plain forms on the same insertions:
 // the same counts and the same list.
