@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -852,19 +853,28 @@ void Recherche::rechercheSubstratsProduits(int i, EnsembleNoms& frontiereEntrees
         static_cast<std::size_t>(i) > reactionsSorties.size()) {
         return;
     }
-    // The names of the input side's level, when the inhibitor search of
-    // the pass found them already.
-    const std::unique_ptr<NomsDuNiveau> produits = std::move(produitsEntrees_);
+    // The names of the input side's level, and the set of them, when the
+    // inhibitor search of the pass made them already: that set is the
+    // input side's frontier.
+    const bool prets = niveauProduitsEntrees_ == static_cast<std::size_t>(i - 1);
+    niveauProduitsEntrees_ = AUCUN_NIVEAU;
+    const std::unique_ptr<NomsDuNiveau> produits = prets ? std::move(produitsEntrees_) : nullptr;
+    produitsEntrees_.reset();
+    const bool frontierePrete = prets && frontiereEntrees_ && frontiereEntrees.taille() == 0;
+    if (frontierePrete) frontiereEntrees = std::move(*frontiereEntrees_);
+    frontiereEntrees_.reset();
     pourChaque(2, reactionsEntrees[i - 1].size() + reactionsSorties[i - 1].size() >= LIGNES_PAR_FIL,
                [&](std::size_t cote) {
                    if (cote == 0) {
                        ajouterEnregistrements(reactionsEntrees[i - 1], &Reaction::produits,
                                               metabolitesEntrees, suiviEntrees_.positions,
-                                              frontiereEntrees, produits.get());
+                                              frontiereEntrees, frontierePrete, produits.get(),
+                                              i == 1 ? &suiviEntrees_.instantanesPrets : nullptr);
                    } else {
                        ajouterEnregistrements(reactionsSorties[i - 1], &Reaction::substrats,
                                               metabolitesSorties, suiviSorties_.positions,
-                                              frontiereSorties, nullptr);
+                                              frontiereSorties, false, nullptr,
+                                              i == 1 ? &suiviSorties_.instantanesPrets : nullptr);
                    }
                });
 }
@@ -873,12 +883,18 @@ void Recherche::ajouterEnregistrements(std::vector<Reaction>& niveau,
                                        std::vector<std::string> Reaction::*noms,
                                        std::vector<Metabolite>& metabolites,
                                        std::unordered_map<std::string, std::size_t>& positions,
-                                       EnsembleNoms& frontiere, NomsDuNiveau* dejaFaits) {
+                                       EnsembleNoms& frontiere, bool frontiereFaite,
+                                       NomsDuNiveau* dejaFaits,
+                                       std::vector<ListeAmont::Composante>* listes) {
+    if (listes != nullptr) listes->clear();
     // Large levels are matched to their records on several threads. The map
     // has one entry per record when it is kept by this function alone;
     // otherwise the names go one by one, the map rebuilt as needed.
     const std::size_t nombre = dejaFaits != nullptr ? dejaFaits->noms.size() : nombreDeNoms(niveau, noms);
-    if (nombre < NOMS_EN_PARALLELE || positions.size() != metabolites.size()) {
+    // Records and names are numbered on 32 bits below.
+    constexpr std::size_t NUMEROS = std::numeric_limits<std::uint32_t>::max();
+    if (nombre < NOMS_EN_PARALLELE || positions.size() != metabolites.size() ||
+        nombre >= NUMEROS - metabolites.size()) {
         ajouterUnParUn(niveau, noms, metabolites, positions, frontiere);
         return;
     }
@@ -887,9 +903,9 @@ void Recherche::ajouterEnregistrements(std::vector<Reaction>& niveau,
     const std::vector<std::size_t>& reactionDe = tous.reactions;
     const std::vector<std::size_t>& premiers = tous.premiers;
     const std::size_t total = plats.size();
-    // The record that already holds each name.
-    constexpr std::size_t AUCUN = static_cast<std::size_t>(-1);
-    std::vector<std::size_t> indices(total, AUCUN);
+    // The record of each name; first the records that already hold a name.
+    constexpr std::uint32_t AUCUN = static_cast<std::uint32_t>(NUMEROS);
+    std::vector<std::uint32_t> indices(total, AUCUN);
     std::atomic<bool> incoherent{false};
     pourTranches(total, 8192, [&](std::size_t debut, std::size_t fin) {
         for (std::size_t k = debut; k < fin; ++k) {
@@ -899,7 +915,7 @@ void Recherche::ajouterEnregistrements(std::vector<Reaction>& niveau,
             if (entree->second >= metabolites.size() || metabolites[entree->second].nom != *plats[k]) {
                 incoherent = true;
             } else {
-                indices[k] = entree->second;
+                indices[k] = static_cast<std::uint32_t>(entree->second);
             }
         }
     });
@@ -907,39 +923,123 @@ void Recherche::ajouterEnregistrements(std::vector<Reaction>& niveau,
         ajouterUnParUn(niveau, noms, metabolites, positions, frontiere);
         return;
     }
+    // The names are taken by slices of consecutive names, each by a thread.
+    constexpr std::size_t TRANCHES = 32;
+    const auto tranche = [&](std::size_t t) {
+        return std::make_pair(total * t / TRANCHES, total * (t + 1) / TRANCHES);
+    };
     // New records in the order in which the level first names them, each
-    // with the reaction that first names it.
+    // with the reaction that first names it: each slice counts its new
+    // names, then numbers them from where the slices before it end.
     const std::size_t anciens = metabolites.size();
-    std::vector<char> cree(total, 0);
-    for (std::size_t k = 0; k < total; ++k) {
-        if (premiers[k] != k) {
-            indices[k] = indices[premiers[k]];
-        } else if (indices[k] == AUCUN) {
-            indices[k] = metabolites.size();
-            metabolites.emplace_back(*plats[k], &niveau[reactionDe[k]]);
-            cree[k] = 1;
+    std::size_t debutsNouveaux[TRANCHES + 1] = {};
+    pourTranches(TRANCHES, 1, [&](std::size_t t, std::size_t) {
+        const auto [debut, fin] = tranche(t);
+        for (std::size_t k = debut; k < fin; ++k) {
+            if (premiers[k] == k && indices[k] == AUCUN) ++debutsNouveaux[t + 1];
         }
+    });
+    for (std::size_t t = 0; t < TRANCHES; ++t) debutsNouveaux[t + 1] += debutsNouveaux[t];
+    // Per new record, the name that makes it, and a copy of its text.
+    std::vector<std::uint32_t> nouveaux(debutsNouveaux[TRANCHES]);
+    std::vector<std::string> textes(nouveaux.size());
+    pourTranches(TRANCHES, 1, [&](std::size_t t, std::size_t) {
+        const auto [debut, fin] = tranche(t);
+        std::size_t nouveau = debutsNouveaux[t];
+        for (std::size_t k = debut; k < fin; ++k) {
+            if (premiers[k] == k && indices[k] == AUCUN) {
+                indices[k] = static_cast<std::uint32_t>(anciens + nouveau);
+                textes[nouveau] = *plats[k];
+                nouveaux[nouveau++] = static_cast<std::uint32_t>(k);
+            }
+        }
+    });
+    // The records' sets are filled by groups of records, each group by a
+    // thread; each slice gives each group its names in level order. Beside
+    // the slices, the new records are made, and the map takes them, each on
+    // a thread of its own.
+    constexpr std::size_t GROUPES = 64;
+    const auto groupe = [](std::uint32_t indice) { return static_cast<std::size_t>(indice) % GROUPES; };
+    std::vector<std::size_t> places(TRANCHES * GROUPES, 0);  // per slice, per group
+    pourTranches(TRANCHES + 2, 1, [&](std::size_t tache, std::size_t) {
+        if (tache == 0) {
+            metabolites.reserve(anciens + nouveaux.size());
+            for (std::size_t n = 0; n < nouveaux.size(); ++n) {
+                metabolites.emplace_back(std::move(textes[n]), &niveau[reactionDe[nouveaux[n]]]);
+            }
+            return;
+        }
+        if (tache == 1) {
+            positions.reserve(positions.size() + nouveaux.size());
+            // The names lie all over the level: each one's string is
+            // fetched ahead, then its text.
+            constexpr std::size_t AVANCE = 16;
+            for (std::size_t n = 0; n < nouveaux.size(); ++n) {
+                if (n + AVANCE < nouveaux.size()) precharger(plats[nouveaux[n + AVANCE]]);
+                if (n + AVANCE / 2 < nouveaux.size()) precharger(plats[nouveaux[n + AVANCE / 2]]->data());
+                positions.emplace(*plats[nouveaux[n]], anciens + n);
+            }
+            return;
+        }
+        const std::size_t t = tache - 2;
+        const auto [debut, fin] = tranche(t);
+        std::size_t* effectifs = &places[t * GROUPES];
+        for (std::size_t k = debut; k < fin; ++k) {
+            if (premiers[k] != k) indices[k] = indices[premiers[k]];
+            ++effectifs[groupe(indices[k])];
+        }
+    });
+    std::vector<std::size_t> debutsGroupes(GROUPES + 1, 0);
+    for (std::size_t g = 0; g < GROUPES; ++g) {
+        std::size_t place = debutsGroupes[g];
+        for (std::size_t t = 0; t < TRANCHES; ++t) {
+            const std::size_t effectif = places[t * GROUPES + g];
+            places[t * GROUPES + g] = place;
+            place += effectif;
+        }
+        debutsGroupes[g + 1] = place;
     }
-    // The other reactions go into their records' sets, the records shared
-    // out among threads; beside them, the map and the frontier take the
-    // level's names.
-    constexpr std::size_t GROUPES = 6;
-    pourTranches(GROUPES + 2, 1, [&](std::size_t groupe, std::size_t) {
-        if (groupe < GROUPES) {
-            for (std::size_t k = 0; k < total; ++k) {
-                if (cree[k] != 0 || indices[k] % GROUPES != groupe) continue;
-                // The level's reactions come in ascending address: each one
-                // most often goes after the set's last.
-                std::set<Reaction*>& reactions = metabolites[indices[k]].reactions;
-                reactions.insert(reactions.end(), &niveau[reactionDe[k]]);
-            }
-        } else if (groupe == GROUPES) {
-            for (std::size_t m = anciens; m < metabolites.size(); ++m) {
-                positions.emplace(metabolites[m].nom, m);
-            }
-        } else {
+    std::vector<std::uint32_t> parGroupe(total);  // the names of each group, in level order
+    pourTranches(TRANCHES, 1, [&](std::size_t t, std::size_t) {
+        const auto [debut, fin] = tranche(t);
+        std::size_t* place = &places[t * GROUPES];
+        for (std::size_t k = debut; k < fin; ++k) parGroupe[place[groupe(indices[k])]++] = static_cast<std::uint32_t>(k);
+    });
+    // When every record is new, each record's set is exactly the reactions
+    // that name it here: the lists of the sets are made with them.
+    const bool avecListes = listes != nullptr && anciens == 0;
+    if (avecListes) listes->resize(metabolites.size());
+    // The largest groups first; beside them, the frontier takes the level's
+    // names.
+    std::vector<std::size_t> ordre(GROUPES);
+    for (std::size_t g = 0; g < GROUPES; ++g) ordre[g] = g;
+    std::stable_sort(ordre.begin(), ordre.end(), [&](std::size_t a, std::size_t b) {
+        return debutsGroupes[a + 1] - debutsGroupes[a] > debutsGroupes[b + 1] - debutsGroupes[b];
+    });
+    pourTranches(GROUPES + 1, 1, [&](std::size_t tache, std::size_t) {
+        if (tache == 0) {
+            if (frontiereFaite) return;
             for (std::size_t k = 0; k < total; ++k) {
                 if (premiers[k] == k) frontiere.inserer(*plats[k]);
+            }
+            return;
+        }
+        const std::size_t g = ordre[tache - 1];
+        const std::size_t debut = debutsGroupes[g];
+        const std::size_t fin = debutsGroupes[g + 1];
+        for (std::size_t n = debut; n < fin; ++n) {
+            const std::size_t k = parGroupe[n];
+            // The name that made the record: its reaction is in the set.
+            if (premiers[k] == k && indices[k] >= anciens) continue;
+            // The level's reactions come in ascending address: each one
+            // most often goes after the set's last.
+            std::set<Reaction*>& reactions = metabolites[indices[k]].reactions;
+            reactions.insert(reactions.end(), &niveau[reactionDe[k]]);
+        }
+        if (avecListes) {
+            for (std::size_t m = g; m < metabolites.size(); m += GROUPES) {
+                const std::set<Reaction*>& reactions = metabolites[m].reactions;
+                (*listes)[m] = std::make_shared<const std::vector<Reaction*>>(reactions.begin(), reactions.end());
             }
         }
     });
@@ -1252,6 +1352,9 @@ void Recherche::preparerSuivi(const std::vector<Metabolite>& metabolites,
                               SuiviMetabolites& suivi) const {
     suivi.oublierAmont();
     suivi.instantanes.clear();
+    // The lists that the records' sets were made with, when they are the sets.
+    std::vector<ListeAmont::Composante> prets = std::move(suivi.instantanesPrets);
+    suivi.instantanesPrets.clear();
     // Each name numbered after its first record, as the positions map has it.
     suivi.noms = TableNoms();
     suivi.numerosEnregistrement.clear();
@@ -1261,6 +1364,10 @@ void Recherche::preparerSuivi(const std::vector<Metabolite>& metabolites,
         }
     }
     if (!liensDUnNiveau_) return;
+    if (!metabolites.empty() && prets.size() == metabolites.size()) {
+        suivi.instantanes = std::move(prets);
+        return;
+    }
     // The parts of the level share these lists, made before they start. A
     // hub's set can hold hundreds of thousands of reactions: the large sets
     // go first, each on its own, then the others by blocks.
@@ -1323,11 +1430,17 @@ void Recherche::rechercheInhibitions(int i) {
     EnsembleNoms potentielsSorties;
     recherchePotentielsInhibiteurs(i, potentielsEntrees, potentielsSorties);
     rechercheInhibitions_2(potentielsEntrees, potentielsSorties);
+    // The input side's names are the frontier of the pass's reaction search.
+    if (niveauProduitsEntrees_ != AUCUN_NIVEAU) {
+        frontiereEntrees_ = std::make_unique<EnsembleNoms>(std::move(potentielsEntrees));
+    }
 }
 
 void Recherche::recherchePotentielsInhibiteurs(int i, EnsembleNoms& potentielsEntrees,
                                                EnsembleNoms& potentielsSorties) {
     produitsEntrees_.reset();
+    frontiereEntrees_.reset();
+    niveauProduitsEntrees_ = AUCUN_NIVEAU;
     if (i == 0) {
         for (const std::string& nom : requete->entrees) potentielsEntrees.inserer(nom);
         return;
@@ -1336,6 +1449,7 @@ void Recherche::recherchePotentielsInhibiteurs(int i, EnsembleNoms& potentielsEn
         static_cast<std::size_t>(i) > reactionsSorties.size()) {
         return;
     }
+    niveauProduitsEntrees_ = static_cast<std::size_t>(i - 1);
     // Both sides take the products of the previous level, each on a thread
     // of its own.
     pourChaque(2, reactionsEntrees[i - 1].size() + reactionsSorties[i - 1].size() >= LIGNES_PAR_FIL,

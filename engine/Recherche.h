@@ -144,20 +144,28 @@ private:
         // Per record, its reaction set as a list, made at the start of a pass
         // whose amont lists are unions of them.
         std::vector<ListeAmont::Composante> instantanes;
+        // The same made by ajouterEnregistrements with the records' sets,
+        // when it could.
+        std::vector<ListeAmont::Composante> instantanesPrets;
         // The records' names during a pass, looked up by a hash that the
         // reading threads compute once per name; per number, the record.
         TableNoms noms;
         std::vector<std::size_t> numerosEnregistrement;
     };
     // Adds the names of each reaction of the level (`noms`: its substrates
-    // or its products) to the side's records and to the frontier, as
+    // or its products) to the side's records and to the frontier (unless
+    // `frontiereFaite`: it holds them already), as
     // ajoutMetabolite adds records. `dejaFaits`, when not nullptr, holds the
-    // level's names already listed, and is taken.
+    // level's names already listed, and is taken. `listes`, when not
+    // nullptr, is emptied, then given the sets as lists, by record, if the
+    // records were all made here.
     static void ajouterEnregistrements(std::vector<Reaction>& niveau,
                                        std::vector<std::string> Reaction::*noms,
                                        std::vector<Metabolite>& metabolites,
                                        std::unordered_map<std::string, std::size_t>& positions,
-                                       EnsembleNoms& frontiere, NomsDuNiveau* dejaFaits);
+                                       EnsembleNoms& frontiere, bool frontiereFaite,
+                                       NomsDuNiveau* dejaFaits,
+                                       std::vector<ListeAmont::Composante>* listes);
     // The same, name after name, on one thread.
     static void ajouterUnParUn(std::vector<Reaction>& niveau,
                                std::vector<std::string> Reaction::*noms,
@@ -200,8 +208,12 @@ private:
         InhibiteursEC& entree);
 
     // Those of the products of the input side's last level, listed by the
-    // inhibitor search of the pass for the records of the same pass.
+    // inhibitor search of the pass for the records of the same pass, and
+    // the set of them that it made, for the input side's frontier. The
+    // number of that level, or AUCUN_NIVEAU.
     std::unique_ptr<NomsDuNiveau> produitsEntrees_;
+    std::unique_ptr<EnsembleNoms> frontiereEntrees_;
+    std::size_t niveauProduitsEntrees_ = AUCUN_NIVEAU;
 
     // The tests of a pass that need nothing but the line and what the pass
     // read before it; any thread may run them.

@@ -735,5 +735,23 @@ TEST(RechercheEnregistrements, ManyNamesGiveTheRecordsOfOneWalk) {
         // The frontier of pass 1 held the products of level 0: level 1 has the
         // reactions that consume them, and no other.
         for (const Reaction& reaction : r.reactionsEntrees[1]) ASSERT_EQ(reaction.nomEnzyme[0], 'f');
+        // Each reaction of level 1 continues the reactions of level 0 that
+        // make one of its substrates, in ascending address.
+        std::map<std::string, std::vector<const Reaction*>> producteurs;
+        for (const Reaction& reaction : r.reactionsEntrees[0]) {
+            for (const std::string& produit : reaction.produits) {
+                std::vector<const Reaction*>& liste = producteurs[produit];
+                if (liste.empty() || liste.back() != &reaction) liste.push_back(&reaction);
+            }
+        }
+        for (const Reaction& reaction : r.reactionsEntrees[1]) {
+            std::set<const Reaction*> attendus;
+            for (const std::string& substrat : reaction.substrats) {
+                const auto liste = producteurs.find(substrat);
+                if (liste != producteurs.end()) attendus.insert(liste->second.begin(), liste->second.end());
+            }
+            const std::vector<const Reaction*> amont(reaction.amont.begin(), reaction.amont.end());
+            ASSERT_EQ(amont, std::vector<const Reaction*>(attendus.begin(), attendus.end())) << reaction.nomEnzyme;
+        }
     }
 }
