@@ -197,13 +197,46 @@ std::size_t nombreDeNoms(const std::vector<Reaction>& niveau, std::vector<std::s
 
 }  // namespace
 
+namespace {
+
+// An allocator whose vectors leave new numbers and pointers as they are
+// found: a large vector that its users fill whole is not written twice, and
+// its memory is first touched by the threads that fill it.
+template <class T>
+struct SansValeurs : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = SansValeurs<U>;
+    };
+    SansValeurs() = default;
+    template <class U>
+    SansValeurs(const SansValeurs<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Arguments>
+    void construct(U* p, Arguments&&... arguments) {
+        ::new (static_cast<void*>(p)) U(std::forward<Arguments>(arguments)...);
+    }
+};
+template <class T>
+using VecteurBrut = std::vector<T, SansValeurs<T>>;
+
+}  // namespace
+
 // The names of a level's reactions (`noms`: their substrates or their
 // products), reaction after reaction, with the reaction of each and the
-// position of its first occurrence.
+// position of its first occurrence; the positions of first occurrences, in
+// level order. Positions and reactions are numbered on 32 bits: `complet` is
+// false, and the vectors empty, for a level that names too many names for
+// that.
 struct Recherche::NomsDuNiveau {
-    std::vector<const std::string*> noms;
-    std::vector<std::size_t> reactions;
-    std::vector<std::size_t> premiers;
+    bool complet = true;
+    VecteurBrut<const std::string*> noms;
+    VecteurBrut<std::uint32_t> reactions;
+    VecteurBrut<std::uint32_t> premiers;
+    std::vector<std::uint32_t> differents;
 };
 
 Recherche::NomsDuNiveau Recherche::nomsDuNiveau(const std::vector<Reaction>& niveau,
@@ -250,16 +283,17 @@ Recherche::NomsDuNiveau Recherche::nomsDuNiveau(const std::vector<Reaction>& niv
     }
     const std::size_t total = lesParties.back().debut + lesParties.back().taille;
     NomsDuNiveau tous;
-    // Three large vectors, each made on a thread of its own: new memory is
-    // slow to touch the first time. Until the end, `premiers` holds the
-    // number of each name's first occurrence in its part.
-    pourChaque(3, parties > 1, [&](std::size_t vecteur) {
-        switch (vecteur) {
-            case 0: tous.noms.resize(total); break;
-            case 1: tous.reactions.resize(total); break;
-            default: tous.premiers.resize(total); break;
-        }
-    });
+    if (total >= std::numeric_limits<std::uint32_t>::max() || niveau.size() >= std::numeric_limits<std::uint32_t>::max()) {
+        tous.complet = false;
+        return tous;
+    }
+    // Three large vectors that the parts fill, each its own piece: new
+    // memory is slow to touch the first time, so it is first touched there,
+    // by many threads. Until the end, `premiers` holds the number of each
+    // name's first occurrence in its part.
+    tous.noms.resize(total);
+    tous.reactions.resize(total);
+    tous.premiers.resize(total);
     pourTranches(parties, 1, [&](std::size_t p, std::size_t) {
         Partie& partie = lesParties[p];
         std::size_t capacite = 16;
@@ -270,16 +304,23 @@ Recherche::NomsDuNiveau Recherche::nomsDuNiveau(const std::vector<Reaction>& niv
         std::vector<std::size_t> effectifs(GROUPES, 0);
         const auto [debut, fin] = reactionsDe(p);
         std::size_t position = partie.debut;
+        // The names of a reaction lie apart from it: the vector of names of
+        // a reaction a few reactions ahead is fetched, then their texts.
+        constexpr std::size_t AVANCE = 8;
         for (std::size_t r = debut; r < fin; ++r) {
+            if (r + AVANCE < fin) precharger((niveau[r + AVANCE].*noms).data());
+            if (r + AVANCE / 2 < fin) {
+                for (const std::string& nom : niveau[r + AVANCE / 2].*noms) precharger(nom.data());
+            }
             for (const std::string& nom : niveau[r].*noms) {
                 tous.noms[position] = &nom;
-                tous.reactions[position] = r;
+                tous.reactions[position] = static_cast<std::uint32_t>(r);
                 const std::uint64_t h = std::hash<std::string_view>()(nom);
                 for (std::size_t s = static_cast<std::size_t>(melanger(h)) & masque;; s = (s + 1) & masque) {
                     const std::uint32_t numero = table[s];
                     if (numero == LIBRE) {
                         table[s] = static_cast<std::uint32_t>(premiers.size());
-                        tous.premiers[position] = premiers.size();
+                        tous.premiers[position] = static_cast<std::uint32_t>(premiers.size());
                         premiers.push_back(Premier{h, position});
                         ++effectifs[groupe(h)];
                         break;
@@ -321,8 +362,14 @@ Recherche::NomsDuNiveau Recherche::nomsDuNiveau(const std::vector<Reaction>& niv
         while (capacite < 2 * nombre) capacite *= 2;
         const std::size_t masque = capacite - 1;
         std::vector<Premier> table(capacite, Premier{0, total});  // total: free
+        // The names of the parts lie all over the level: each one's string
+        // is fetched ahead, then its text.
+        constexpr std::size_t AVANCE = 16;
         for (Partie& partie : lesParties) {
-            for (std::size_t k = partie.debutsGroupes[g]; k < partie.debutsGroupes[g + 1]; ++k) {
+            const std::size_t fin = partie.debutsGroupes[g + 1];
+            for (std::size_t k = partie.debutsGroupes[g]; k < fin; ++k) {
+                if (k + AVANCE < fin) precharger(tous.noms[partie.premiers[k + AVANCE].position]);
+                if (k + AVANCE / 2 < fin) precharger(tous.noms[partie.premiers[k + AVANCE / 2].position]->data());
                 const Premier& premier = partie.premiers[k];
                 for (std::size_t s = static_cast<std::size_t>(melanger(premier.hachage)) & masque;;
                      s = (s + 1) & masque) {
@@ -340,12 +387,21 @@ Recherche::NomsDuNiveau Recherche::nomsDuNiveau(const std::vector<Reaction>& niv
             }
         }
     });
+    // Per part, the first occurrences in the level that it holds.
+    std::vector<std::vector<std::uint32_t>> differents(parties);
     pourTranches(parties, 1, [&](std::size_t p, std::size_t) {
         const Partie& partie = lesParties[p];
         for (std::size_t k = partie.debut; k < partie.debut + partie.taille; ++k) {
-            tous.premiers[k] = partie.dansLeNiveau[tous.premiers[k]];
+            tous.premiers[k] = static_cast<std::uint32_t>(partie.dansLeNiveau[tous.premiers[k]]);
+            if (tous.premiers[k] == k) differents[p].push_back(static_cast<std::uint32_t>(k));
         }
     });
+    std::size_t nombreDifferents = 0;
+    for (const std::vector<std::uint32_t>& partie : differents) nombreDifferents += partie.size();
+    tous.differents.reserve(nombreDifferents);
+    for (const std::vector<std::uint32_t>& partie : differents) {
+        tous.differents.insert(tous.differents.end(), partie.begin(), partie.end());
+    }
     return tous;
 }
 
@@ -899,23 +955,28 @@ void Recherche::ajouterEnregistrements(std::vector<Reaction>& niveau,
         return;
     }
     const NomsDuNiveau tous = dejaFaits != nullptr ? std::move(*dejaFaits) : nomsDuNiveau(niveau, noms);
-    const std::vector<const std::string*>& plats = tous.noms;
-    const std::vector<std::size_t>& reactionDe = tous.reactions;
-    const std::vector<std::size_t>& premiers = tous.premiers;
+    if (!tous.complet) {
+        ajouterUnParUn(niveau, noms, metabolites, positions, frontiere);
+        return;
+    }
+    const VecteurBrut<const std::string*>& plats = tous.noms;
+    const VecteurBrut<std::uint32_t>& reactionDe = tous.reactions;
+    const VecteurBrut<std::uint32_t>& premiers = tous.premiers;
     const std::size_t total = plats.size();
-    // The record of each name; first the records that already hold a name.
+    const std::vector<std::uint32_t>& differents = tous.differents;
+    // Per name of the level, the record that already holds it.
     constexpr std::uint32_t AUCUN = static_cast<std::uint32_t>(NUMEROS);
-    std::vector<std::uint32_t> indices(total, AUCUN);
+    std::vector<std::uint32_t> enregistrementDe(differents.size(), AUCUN);
     std::atomic<bool> incoherent{false};
-    pourTranches(total, 8192, [&](std::size_t debut, std::size_t fin) {
-        for (std::size_t k = debut; k < fin; ++k) {
-            if (premiers[k] != k) continue;
-            const auto entree = positions.find(*plats[k]);
+    pourTranches(differents.size(), 1024, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t d = debut; d < fin; ++d) {
+            const std::string& nom = *plats[differents[d]];
+            const auto entree = positions.find(nom);
             if (entree == positions.end()) continue;
-            if (entree->second >= metabolites.size() || metabolites[entree->second].nom != *plats[k]) {
+            if (entree->second >= metabolites.size() || metabolites[entree->second].nom != nom) {
                 incoherent = true;
             } else {
-                indices[k] = static_cast<std::uint32_t>(entree->second);
+                enregistrementDe[d] = static_cast<std::uint32_t>(entree->second);
             }
         }
     });
@@ -923,37 +984,31 @@ void Recherche::ajouterEnregistrements(std::vector<Reaction>& niveau,
         ajouterUnParUn(niveau, noms, metabolites, positions, frontiere);
         return;
     }
+    // New records in the order in which the level first names them, each
+    // with the reaction that first names it; `nouveaux` holds the name of
+    // each, and `textes` a copy of its text.
+    const std::size_t anciens = metabolites.size();
+    std::vector<std::uint32_t> nouveaux;
+    for (std::size_t d = 0; d < differents.size(); ++d) {
+        if (enregistrementDe[d] == AUCUN) {
+            enregistrementDe[d] = static_cast<std::uint32_t>(anciens + nouveaux.size());
+            nouveaux.push_back(static_cast<std::uint32_t>(d));
+        }
+    }
+    // The record of each name, first those of the first occurrences.
+    VecteurBrut<std::uint32_t> indices(total);
+    std::vector<std::string> textes(nouveaux.size());
+    pourTranches(differents.size(), 1024, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t d = debut; d < fin; ++d) indices[differents[d]] = enregistrementDe[d];
+    });
+    pourTranches(nouveaux.size(), 1024, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t n = debut; n < fin; ++n) textes[n] = *plats[differents[nouveaux[n]]];
+    });
     // The names are taken by slices of consecutive names, each by a thread.
     constexpr std::size_t TRANCHES = 32;
     const auto tranche = [&](std::size_t t) {
         return std::make_pair(total * t / TRANCHES, total * (t + 1) / TRANCHES);
     };
-    // New records in the order in which the level first names them, each
-    // with the reaction that first names it: each slice counts its new
-    // names, then numbers them from where the slices before it end.
-    const std::size_t anciens = metabolites.size();
-    std::size_t debutsNouveaux[TRANCHES + 1] = {};
-    pourTranches(TRANCHES, 1, [&](std::size_t t, std::size_t) {
-        const auto [debut, fin] = tranche(t);
-        for (std::size_t k = debut; k < fin; ++k) {
-            if (premiers[k] == k && indices[k] == AUCUN) ++debutsNouveaux[t + 1];
-        }
-    });
-    for (std::size_t t = 0; t < TRANCHES; ++t) debutsNouveaux[t + 1] += debutsNouveaux[t];
-    // Per new record, the name that makes it, and a copy of its text.
-    std::vector<std::uint32_t> nouveaux(debutsNouveaux[TRANCHES]);
-    std::vector<std::string> textes(nouveaux.size());
-    pourTranches(TRANCHES, 1, [&](std::size_t t, std::size_t) {
-        const auto [debut, fin] = tranche(t);
-        std::size_t nouveau = debutsNouveaux[t];
-        for (std::size_t k = debut; k < fin; ++k) {
-            if (premiers[k] == k && indices[k] == AUCUN) {
-                indices[k] = static_cast<std::uint32_t>(anciens + nouveau);
-                textes[nouveau] = *plats[k];
-                nouveaux[nouveau++] = static_cast<std::uint32_t>(k);
-            }
-        }
-    });
     // The records' sets are filled by groups of records, each group by a
     // thread; each slice gives each group its names in level order. Beside
     // the slices, the new records are made, and the map takes them, each on
@@ -965,7 +1020,7 @@ void Recherche::ajouterEnregistrements(std::vector<Reaction>& niveau,
         if (tache == 0) {
             metabolites.reserve(anciens + nouveaux.size());
             for (std::size_t n = 0; n < nouveaux.size(); ++n) {
-                metabolites.emplace_back(std::move(textes[n]), &niveau[reactionDe[nouveaux[n]]]);
+                metabolites.emplace_back(std::move(textes[n]), &niveau[reactionDe[differents[nouveaux[n]]]]);
             }
             return;
         }
@@ -975,9 +1030,9 @@ void Recherche::ajouterEnregistrements(std::vector<Reaction>& niveau,
             // fetched ahead, then its text.
             constexpr std::size_t AVANCE = 16;
             for (std::size_t n = 0; n < nouveaux.size(); ++n) {
-                if (n + AVANCE < nouveaux.size()) precharger(plats[nouveaux[n + AVANCE]]);
-                if (n + AVANCE / 2 < nouveaux.size()) precharger(plats[nouveaux[n + AVANCE / 2]]->data());
-                positions.emplace(*plats[nouveaux[n]], anciens + n);
+                if (n + AVANCE < nouveaux.size()) precharger(plats[differents[nouveaux[n + AVANCE]]]);
+                if (n + AVANCE / 2 < nouveaux.size()) precharger(plats[differents[nouveaux[n + AVANCE / 2]]]->data());
+                positions.emplace(*plats[differents[nouveaux[n]]], anciens + n);
             }
             return;
         }
@@ -999,7 +1054,7 @@ void Recherche::ajouterEnregistrements(std::vector<Reaction>& niveau,
         }
         debutsGroupes[g + 1] = place;
     }
-    std::vector<std::uint32_t> parGroupe(total);  // the names of each group, in level order
+    VecteurBrut<std::uint32_t> parGroupe(total);  // the names of each group, in level order
     pourTranches(TRANCHES, 1, [&](std::size_t t, std::size_t) {
         const auto [debut, fin] = tranche(t);
         std::size_t* place = &places[t * GROUPES];
@@ -1019,9 +1074,7 @@ void Recherche::ajouterEnregistrements(std::vector<Reaction>& niveau,
     pourTranches(GROUPES + 1, 1, [&](std::size_t tache, std::size_t) {
         if (tache == 0) {
             if (frontiereFaite) return;
-            for (std::size_t k = 0; k < total; ++k) {
-                if (premiers[k] == k) frontiere.inserer(*plats[k]);
-            }
+            for (const std::uint32_t k : differents) frontiere.inserer(*plats[k]);
             return;
         }
         const std::size_t g = ordre[tache - 1];
@@ -1456,29 +1509,35 @@ void Recherche::recherchePotentielsInhibiteurs(int i, EnsembleNoms& potentielsEn
                [&](std::size_t cote) {
                    EnsembleNoms& potentiels = cote == 0 ? potentielsEntrees : potentielsSorties;
                    const std::vector<Reaction>& niveau = (cote == 0 ? reactionsEntrees : reactionsSorties)[i - 1];
+                   const auto unParUn = [&] {
+                       for (const Reaction& reaction : niveau) {
+                           for (const std::string& produit : reaction.produits) potentiels.inserer(produit);
+                       }
+                   };
                    // A level of many reactions is not counted: its names are
                    // listed on several threads whatever their number.
                    if (niveau.size() < NOMS_EN_PARALLELE &&
                        nombreDeNoms(niveau, &Reaction::produits) < NOMS_EN_PARALLELE) {
-                       for (const Reaction& reaction : niveau) {
-                           for (const std::string& produit : reaction.produits) potentiels.inserer(produit);
-                       }
+                       unParUn();
                        return;
                    }
                    // A large level names most names many times: each goes in once.
                    NomsDuNiveau produits = nomsDuNiveau(niveau, &Reaction::produits);
-                   std::vector<const std::string*> differents;
-                   for (std::size_t k = 0; k < produits.noms.size(); ++k) {
-                       if (produits.premiers[k] == k) differents.push_back(produits.noms[k]);
+                   if (!produits.complet) {
+                       unParUn();
+                       return;
                    }
+                   const std::vector<std::uint32_t>& differents = produits.differents;
                    potentiels.reserver(potentiels.taille() + differents.size());
                    // The names lie all over the level: each one's string is
                    // fetched ahead, then its text.
                    constexpr std::size_t AVANCE = 16;
                    for (std::size_t k = 0; k < differents.size(); ++k) {
-                       if (k + AVANCE < differents.size()) precharger(differents[k + AVANCE]);
-                       if (k + AVANCE / 2 < differents.size()) precharger(differents[k + AVANCE / 2]->data());
-                       potentiels.inserer(*differents[k]);
+                       if (k + AVANCE < differents.size()) precharger(produits.noms[differents[k + AVANCE]]);
+                       if (k + AVANCE / 2 < differents.size()) {
+                           precharger(produits.noms[differents[k + AVANCE / 2]]->data());
+                       }
+                       potentiels.inserer(*produits.noms[differents[k]]);
                    }
                    // The records of the pass take the same names of the
                    // input side's level.
