@@ -158,12 +158,20 @@ bool nommeInconnu(const std::vector<std::string>& noms) {
 }  // namespace
 
 bool EnsembleNoms::inserer(std::string_view nom) {
-    if (contient(nom)) return false;
+    const std::uint64_t hachage = TableNoms::hacher(nom);
+    if (table_.trouver(nom, hachage) != TableNoms::ABSENT) return false;
     noms_.emplace_back(nom);
-    vues_.insert(noms_.back());
-    const std::size_t trace = empreinte(nom);
-    empreintes_[trace / 64] |= std::uint64_t{1} << (trace % 64);
-    return true;
+    return insererVue(noms_.back(), hachage);
+}
+
+bool EnsembleNoms::insererVue(std::string_view nom, std::uint64_t hachage) {
+    const std::size_t avant = table_.taille();
+    if (table_.ajouter(nom, hachage) == avant) {
+        const std::size_t trace = empreinte(nom);
+        empreintes_[trace / 64] |= std::uint64_t{1} << (trace % 64);
+        return true;
+    }
+    return false;
 }
 
 namespace {
@@ -1074,7 +1082,8 @@ void Recherche::ajouterEnregistrements(std::vector<Reaction>& niveau,
     pourTranches(GROUPES + 1, 1, [&](std::size_t tache, std::size_t) {
         if (tache == 0) {
             if (frontiereFaite) return;
-            for (const std::uint32_t k : differents) frontiere.inserer(*plats[k]);
+            // The level outlives the frontier: the frontier keeps views.
+            for (const std::uint32_t k : differents) frontiere.insererVue(*plats[k], TableNoms::hacher(*plats[k]));
             return;
         }
         const std::size_t g = ordre[tache - 1];
@@ -1528,6 +1537,14 @@ void Recherche::recherchePotentielsInhibiteurs(int i, EnsembleNoms& potentielsEn
                        return;
                    }
                    const std::vector<std::uint32_t>& differents = produits.differents;
+                   // The names stay in the level as long as the set: it
+                   // keeps views, hashed on several threads.
+                   std::vector<std::uint64_t> hachages(differents.size());
+                   pourTranches(differents.size(), 2048, [&](std::size_t debut, std::size_t fin) {
+                       for (std::size_t k = debut; k < fin; ++k) {
+                           hachages[k] = TableNoms::hacher(*produits.noms[differents[k]]);
+                       }
+                   });
                    potentiels.reserver(potentiels.taille() + differents.size());
                    // The names lie all over the level: each one's string is
                    // fetched ahead, then its text.
@@ -1537,7 +1554,7 @@ void Recherche::recherchePotentielsInhibiteurs(int i, EnsembleNoms& potentielsEn
                        if (k + AVANCE / 2 < differents.size()) {
                            precharger(produits.noms[differents[k + AVANCE / 2]]->data());
                        }
-                       potentiels.inserer(*produits.noms[differents[k]]);
+                       potentiels.insererVue(*produits.noms[differents[k]], hachages[k]);
                    }
                    // The records of the pass take the same names of the
                    // input side's level.

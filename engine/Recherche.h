@@ -24,16 +24,19 @@
 // without building a string for it. Only membership matters.
 class EnsembleNoms {
 public:
-    // True when the name was not in the set yet.
+    // True when the name was not in the set yet. The set keeps a copy of it.
     bool inserer(std::string_view nom);
+    // The same for a name whose text outlives the set, given with its hash
+    // (TableNoms::hacher): the set keeps the view.
+    bool insererVue(std::string_view nom, std::uint64_t hachage);
     bool contient(std::string_view nom) const {
         const std::size_t trace = empreinte(nom);
         if ((empreintes_[trace / 64] >> (trace % 64) & 1) == 0) return false;
-        return vues_.count(nom) != 0;
+        return table_.trouver(nom, TableNoms::hacher(nom)) != TableNoms::ABSENT;
     }
-    std::size_t taille() const { return vues_.size(); }
+    std::size_t taille() const { return table_.taille(); }
     // Room for this many names in all, made at once.
-    void reserver(std::size_t nombre) { vues_.reserve(nombre); }
+    void reserver(std::size_t nombre) { table_.reserver(nombre); }
 
 private:
     // A few bits of each name (its length, its first and last bytes): a name
@@ -52,8 +55,8 @@ private:
     }
     static constexpr std::size_t BITS = 1 << 14;
 
-    std::deque<std::string> noms_;  // owns the texts; a deque never moves them
-    std::unordered_set<std::string_view> vues_;
+    std::deque<std::string> noms_;  // owns the copied texts; a deque never moves them
+    TableNoms table_;
     std::uint64_t empreintes_[BITS / 64] = {};
 };
 

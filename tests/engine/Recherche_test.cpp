@@ -157,6 +157,35 @@ TEST(RechercheNiveaux, LevelsAndTheirLinks) {
     EXPECT_EQ(substrats, (std::vector<std::string>{"A", "M", "N"}));
 }
 
+TEST(RechercheNiveaux, NameSetHoldsCopiesAndViews) {
+    // Enough names to grow the table several times and to fill the quick
+    // filter; names that share their ends with names of the set.
+    std::vector<std::string> textes;
+    for (int k = 0; k < 5000; ++k) textes.push_back("n" + std::to_string(k) + "x");
+    EnsembleNoms ensemble;
+    for (std::size_t k = 0; k < textes.size(); ++k) {
+        // Room made once some names are in: they are placed again.
+        if (k == 100) ensemble.reserver(3000);
+        const bool nouveau = k % 2 == 0 ? ensemble.inserer(std::string(textes[k]))
+                                        : ensemble.insererVue(textes[k], TableNoms::hacher(textes[k]));
+        ASSERT_TRUE(nouveau) << textes[k];
+    }
+    EXPECT_EQ(ensemble.taille(), textes.size());
+    for (const std::string& texte : textes) {
+        EXPECT_FALSE(ensemble.inserer(texte)) << texte;
+        EXPECT_FALSE(ensemble.insererVue(texte, TableNoms::hacher(texte))) << texte;
+        EXPECT_TRUE(ensemble.contient(texte)) << texte;
+    }
+    EXPECT_EQ(ensemble.taille(), textes.size());
+    for (const char* absent : {"", "n", "x", "n5000x", "n12", "n12y", "m12x", "n1 2x"}) {
+        EXPECT_FALSE(ensemble.contient(absent)) << absent;
+    }
+    // A set moved keeps its names, the copies as the views.
+    const EnsembleNoms deplace = std::move(ensemble);
+    for (const std::string& texte : textes) EXPECT_TRUE(deplace.contient(texte)) << texte;
+    EXPECT_TRUE(EnsembleNoms().inserer(""));
+}
+
 TEST(RechercheNiveaux, FrontierMatchesWholeItemsOfTheColumn) {
     Requete q;
     q.entrees = {"A", "B", "-+-C", "2|D"};
