@@ -157,6 +157,13 @@ bool nommeInconnu(const std::vector<std::string>& noms) {
 
 }  // namespace
 
+namespace {
+
+// The number of the last records' pass begun, in any search.
+std::atomic<std::uint64_t> generations{0};
+
+}  // namespace
+
 bool EnsembleNoms::inserer(std::string_view nom) {
     const std::uint64_t hachage = TableNoms::hacher(nom);
     if (table_.trouver(nom, hachage) != TableNoms::ABSENT) return false;
@@ -1148,6 +1155,7 @@ void Recherche::ajouterUnParUn(std::vector<Reaction>& niveau,
     }
 }
 
+
 void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t debut,
                          std::size_t fin, BlocLu& bloc) {
     const auto inhibee = [](const IndexEC* index, std::string_view numeroEC) {
@@ -1413,6 +1421,7 @@ std::vector<std::size_t> Recherche::enregistrementsDe(const std::vector<std::str
 void Recherche::preparerSuivi(const std::vector<Metabolite>& metabolites,
                               SuiviMetabolites& suivi) const {
     suivi.oublierAmont();
+    suivi.generation = ++generations;
     suivi.instantanes.clear();
     // The lists that the records' sets were made with, when they are the sets.
     std::vector<ListeAmont::Composante> prets = std::move(suivi.instantanesPrets);
@@ -1463,28 +1472,63 @@ const ListeAmont* Recherche::rechercheAmont(std::vector<std::size_t> enregistrem
                                             const std::vector<Metabolite>& metabolites,
                                             SuiviMetabolites& suivi) {
     if (enregistrements.empty()) return nullptr;
-    SuiviMetabolites::AmontCalcules& morceau = suivi.amontCalcules[static_cast<std::size_t>(
-        melanger(HachageIndices()(enregistrements)) % SuiviMetabolites::MORCEAUX_AMONT)];
-    std::lock_guard<std::mutex> garde(morceau.verrou);
-    auto [calcul, nouveau] = morceau.listes.try_emplace(std::move(enregistrements));
-    if (nouveau && liensDUnNiveau_) {
+    const std::size_t hachage = HachageIndices()(enregistrements);
+    const std::uint64_t melange = melanger(hachage);
+    // Most lines of a pass continue a few sets of records: each thread keeps
+    // the lists it last found, by the hash of their key, so that it seldom
+    // waits for the piece's lock. An entry serves the records' pass that
+    // made it only; the lists are kept until that pass ends.
+    struct Connue {
+        std::uint64_t generation = 0;
+        std::size_t hachage = 0;
+        const std::vector<std::size_t>* enregistrements = nullptr;
+        const ListeAmont* liste = nullptr;
+    };
+    constexpr std::size_t CONNUES = 4096;
+    thread_local std::vector<Connue> connues;
+    Connue* connue = nullptr;
+    if (suivi.generation != 0) {
+        if (connues.empty()) connues.resize(CONNUES);
+        connue = &connues[static_cast<std::size_t>(melange / SuiviMetabolites::MORCEAUX_AMONT) % CONNUES];
+        if (connue->generation == suivi.generation && connue->hachage == hachage &&
+            *connue->enregistrements == enregistrements) {
+            return connue->liste;
+        }
+    }
+    SuiviMetabolites::AmontCalcules& morceau =
+        suivi.amontCalcules[static_cast<std::size_t>(melange % SuiviMetabolites::MORCEAUX_AMONT)];
+    const auto retenir = [&](const std::vector<std::size_t>& cle, const ListeAmont& liste) {
+        if (connue != nullptr) *connue = Connue{suivi.generation, hachage, &cle, &liste};
+        return &liste;
+    };
+    {
+        std::lock_guard<std::mutex> garde(morceau.verrou);
+        const auto calcul = morceau.listes.find(enregistrements);
+        if (calcul != morceau.listes.end()) return retenir(calcul->first, calcul->second);
+    }
+    // A new list is made outside the lock: the threads that make one for the
+    // same records at once keep the first one that goes in.
+    ListeAmont liste;
+    if (liensDUnNiveau_) {
         std::vector<ListeAmont::Composante> composantes;
-        composantes.reserve(calcul->first.size());
-        for (std::size_t indice : calcul->first) composantes.push_back(suivi.instantanes[indice]);
-        calcul->second = ListeAmont(std::move(composantes));
-    } else if (nouveau) {
+        composantes.reserve(enregistrements.size());
+        for (std::size_t indice : enregistrements) composantes.push_back(suivi.instantanes[indice]);
+        liste = ListeAmont(std::move(composantes));
+    } else {
         std::vector<Reaction*> liens;
-        for (std::size_t indice : calcul->first) {
+        for (std::size_t indice : enregistrements) {
             const std::set<Reaction*>& reactions = metabolites[indice].reactions;
             liens.insert(liens.end(), reactions.begin(), reactions.end());
         }
-        if (calcul->first.size() > 1) {
+        if (enregistrements.size() > 1) {
             std::sort(liens.begin(), liens.end(), std::less<Reaction*>());
             liens.erase(std::unique(liens.begin(), liens.end()), liens.end());
         }
-        calcul->second = ListeAmont(std::make_shared<const std::vector<Reaction*>>(std::move(liens)));
+        liste = ListeAmont(std::make_shared<const std::vector<Reaction*>>(std::move(liens)));
     }
-    return &calcul->second;
+    std::lock_guard<std::mutex> garde(morceau.verrou);
+    const auto calcul = morceau.listes.try_emplace(std::move(enregistrements), std::move(liste)).first;
+    return retenir(calcul->first, calcul->second);
 }
 
 void Recherche::rechercheInhibitions(int i) {

@@ -141,6 +141,9 @@ private:
         };
         static constexpr std::size_t MORCEAUX_AMONT = 64;
         std::array<AmontCalcules, MORCEAUX_AMONT> amontCalcules;
+        // The number of the records' pass, from 1 on, unique in the process:
+        // what the threads keep of the amont lists serves this pass only.
+        std::uint64_t generation = 0;
         void oublierAmont() {
             for (AmontCalcules& morceau : amontCalcules) morceau.listes.clear();
         }
