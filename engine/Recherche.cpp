@@ -19,6 +19,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "ArretExecution.h"
 #include "TableNoms.h"
@@ -237,6 +240,27 @@ struct SansValeurs : std::allocator<T> {
 };
 template <class T>
 using VecteurBrut = std::vector<T, SansValeurs<T>>;
+
+// Makes the pages of the room [debut, debut + taille) present on several
+// threads, where the system can: one thread writing into new room waits for
+// the pages one by one. Nothing is written; a failure only leaves the pages
+// to be made present when they are written.
+void rendrePresente(void* debut, std::size_t taille) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    constexpr std::uintptr_t PAGE = 4096;
+    constexpr std::size_t PIECE = std::size_t{1} << 21;
+    const auto adresse = reinterpret_cast<std::uintptr_t>(debut);
+    const std::uintptr_t premier = (adresse + PAGE - 1) / PAGE * PAGE;
+    const std::uintptr_t fin = (adresse + taille) / PAGE * PAGE;
+    if (fin <= premier || fin - premier < 2 * PIECE) return;
+    pourTranches(static_cast<std::size_t>(fin - premier), PIECE, [&](std::size_t a, std::size_t b) {
+        ::madvise(reinterpret_cast<void*>(premier + a), b - a, MADV_POPULATE_WRITE);
+    });
+#else
+    (void)debut;
+    (void)taille;
+#endif
+}
 
 }  // namespace
 
@@ -1700,7 +1724,12 @@ void Recherche::rechercheInhibitions_2(const EnsembleNoms& potentielsEntrees,
             if (tache == 0) {
                 lireInhibiteurs();
             } else {
-                copies[tache - 1].resize(totaux[tache - 1]);
+                // Room for hundreds of thousands of inhibitors: its pages
+                // are made present side by side before it is filled.
+                std::vector<Inhibiteur>& copie = copies[tache - 1];
+                copie.reserve(totaux[tache - 1]);
+                rendrePresente(copie.data(), copie.capacity() * sizeof(Inhibiteur));
+                copie.resize(totaux[tache - 1]);
             }
         } catch (...) {
             erreurs[tache] = std::current_exception();
@@ -1776,6 +1805,10 @@ void Recherche::indexerInhibiteurs(const ReserveInhibiteurs& inhibiteurs, IndexE
             inhibiteursEC.parOrigine.resize(inhibiteursEC.origines.size());
         }
     });
+    // The index is only looked up: room for every entry is made at once.
+    std::size_t entrees = 0;
+    for (const IndexEC& bloc : parBloc) entrees += bloc.size();
+    index.reserve(entrees);
     for (IndexEC& bloc : parBloc) {
         while (!bloc.empty()) {
             auto insertion = index.insert(bloc.extract(bloc.begin()));
