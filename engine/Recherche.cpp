@@ -989,7 +989,7 @@ void Recherche::ajouterEnregistrements(std::vector<Reaction>& niveau,
     // Records and names are numbered on 32 bits below.
     constexpr std::size_t NUMEROS = std::numeric_limits<std::uint32_t>::max();
     if (nombre < NOMS_EN_PARALLELE || positions.size() != metabolites.size() ||
-        nombre >= NUMEROS - metabolites.size()) {
+        metabolites.size() >= NUMEROS || nombre >= NUMEROS - metabolites.size()) {
         ajouterUnParUn(niveau, noms, metabolites, positions, frontiere);
         return;
     }
@@ -1050,12 +1050,11 @@ void Recherche::ajouterEnregistrements(std::vector<Reaction>& niveau,
     };
     // The records' sets are filled by groups of records, each group by a
     // thread; each slice gives each group its names in level order. Beside
-    // the slices, the new records are made, and the map takes them, each on
-    // a thread of its own.
+    // the slices, the new records are made on a thread of their own.
     constexpr std::size_t GROUPES = 64;
     const auto groupe = [](std::uint32_t indice) { return static_cast<std::size_t>(indice) % GROUPES; };
     std::vector<std::size_t> places(TRANCHES * GROUPES, 0);  // per slice, per group
-    pourTranches(TRANCHES + 2, 1, [&](std::size_t tache, std::size_t) {
+    pourTranches(TRANCHES + 1, 1, [&](std::size_t tache, std::size_t) {
         if (tache == 0) {
             metabolites.reserve(anciens + nouveaux.size());
             for (std::size_t n = 0; n < nouveaux.size(); ++n) {
@@ -1063,19 +1062,7 @@ void Recherche::ajouterEnregistrements(std::vector<Reaction>& niveau,
             }
             return;
         }
-        if (tache == 1) {
-            positions.reserve(positions.size() + nouveaux.size());
-            // The names lie all over the level: each one's string is
-            // fetched ahead, then its text.
-            constexpr std::size_t AVANCE = 16;
-            for (std::size_t n = 0; n < nouveaux.size(); ++n) {
-                if (n + AVANCE < nouveaux.size()) precharger(plats[differents[nouveaux[n + AVANCE]]]);
-                if (n + AVANCE / 2 < nouveaux.size()) precharger(plats[differents[nouveaux[n + AVANCE / 2]]]->data());
-                positions.emplace(*plats[differents[nouveaux[n]]], anciens + n);
-            }
-            return;
-        }
-        const std::size_t t = tache - 2;
+        const std::size_t t = tache - 1;
         const auto [debut, fin] = tranche(t);
         std::size_t* effectifs = &places[t * GROUPES];
         for (std::size_t k = debut; k < fin; ++k) {
@@ -1103,21 +1090,33 @@ void Recherche::ajouterEnregistrements(std::vector<Reaction>& niveau,
     // that name it here: the lists of the sets are made with them.
     const bool avecListes = listes != nullptr && anciens == 0;
     if (avecListes) listes->resize(metabolites.size());
-    // The largest groups first; beside them, the frontier takes the level's
-    // names.
+    // The largest groups first; beside them, the map takes the new records
+    // and the frontier the level's names.
     std::vector<std::size_t> ordre(GROUPES);
     for (std::size_t g = 0; g < GROUPES; ++g) ordre[g] = g;
     std::stable_sort(ordre.begin(), ordre.end(), [&](std::size_t a, std::size_t b) {
         return debutsGroupes[a + 1] - debutsGroupes[a] > debutsGroupes[b + 1] - debutsGroupes[b];
     });
-    pourTranches(GROUPES + 1, 1, [&](std::size_t tache, std::size_t) {
+    pourTranches(GROUPES + 2, 1, [&](std::size_t tache, std::size_t) {
         if (tache == 0) {
+            positions.reserve(positions.size() + nouveaux.size());
+            // The names lie all over the level: each one's string is
+            // fetched ahead, then its text.
+            constexpr std::size_t AVANCE = 16;
+            for (std::size_t n = 0; n < nouveaux.size(); ++n) {
+                if (n + AVANCE < nouveaux.size()) precharger(plats[differents[nouveaux[n + AVANCE]]]);
+                if (n + AVANCE / 2 < nouveaux.size()) precharger(plats[differents[nouveaux[n + AVANCE / 2]]]->data());
+                positions.emplace(*plats[differents[nouveaux[n]]], anciens + n);
+            }
+            return;
+        }
+        if (tache == 1) {
             if (frontiereFaite) return;
             // The level outlives the frontier: the frontier keeps views.
             for (const std::uint32_t k : differents) frontiere.insererVue(*plats[k], TableNoms::hacher(*plats[k]));
             return;
         }
-        const std::size_t g = ordre[tache - 1];
+        const std::size_t g = ordre[tache - 2];
         const std::size_t debut = debutsGroupes[g];
         const std::size_t fin = debutsGroupes[g + 1];
         for (std::size_t n = debut; n < fin; ++n) {
