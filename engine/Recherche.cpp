@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -17,6 +18,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__linux__)
+#include <sys/mman.h>
 #endif
 
 #include "ArretExecution.h"
@@ -156,13 +160,28 @@ bool nommeInconnu(const std::vector<std::string>& noms) {
 
 }  // namespace
 
+namespace {
+
+// The number of the last records' pass begun, in any search.
+std::atomic<std::uint64_t> generations{0};
+
+}  // namespace
+
 bool EnsembleNoms::inserer(std::string_view nom) {
-    if (contient(nom)) return false;
+    const std::uint64_t hachage = TableNoms::hacher(nom);
+    if (table_.trouver(nom, hachage) != TableNoms::ABSENT) return false;
     noms_.emplace_back(nom);
-    vues_.insert(noms_.back());
-    const std::size_t trace = empreinte(nom);
-    empreintes_[trace / 64] |= std::uint64_t{1} << (trace % 64);
-    return true;
+    return insererVue(noms_.back(), hachage);
+}
+
+bool EnsembleNoms::insererVue(std::string_view nom, std::uint64_t hachage) {
+    const std::size_t avant = table_.taille();
+    if (table_.ajouter(nom, hachage) == avant) {
+        const std::size_t trace = empreinte(nom);
+        empreintes_[trace / 64] |= std::uint64_t{1} << (trace % 64);
+        return true;
+    }
+    return false;
 }
 
 namespace {
@@ -196,13 +215,67 @@ std::size_t nombreDeNoms(const std::vector<Reaction>& niveau, std::vector<std::s
 
 }  // namespace
 
+namespace {
+
+// An allocator whose vectors leave new numbers and pointers as they are
+// found: a large vector that its users fill whole is not written twice, and
+// its memory is first touched by the threads that fill it.
+template <class T>
+struct SansValeurs : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = SansValeurs<U>;
+    };
+    SansValeurs() = default;
+    template <class U>
+    SansValeurs(const SansValeurs<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Arguments>
+    void construct(U* p, Arguments&&... arguments) {
+        ::new (static_cast<void*>(p)) U(std::forward<Arguments>(arguments)...);
+    }
+};
+template <class T>
+using VecteurBrut = std::vector<T, SansValeurs<T>>;
+
+// Makes the pages of the room [debut, debut + taille) present on several
+// threads, where the system can: one thread writing into new room waits for
+// the pages one by one. Nothing is written; a failure only leaves the pages
+// to be made present when they are written.
+void rendrePresente(void* debut, std::size_t taille) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    constexpr std::uintptr_t PAGE = 4096;
+    constexpr std::size_t PIECE = std::size_t{1} << 21;
+    const auto adresse = reinterpret_cast<std::uintptr_t>(debut);
+    const std::uintptr_t premier = (adresse + PAGE - 1) / PAGE * PAGE;
+    const std::uintptr_t fin = (adresse + taille) / PAGE * PAGE;
+    if (fin <= premier || fin - premier < 2 * PIECE) return;
+    pourTranches(static_cast<std::size_t>(fin - premier), PIECE, [&](std::size_t a, std::size_t b) {
+        ::madvise(reinterpret_cast<void*>(premier + a), b - a, MADV_POPULATE_WRITE);
+    });
+#else
+    (void)debut;
+    (void)taille;
+#endif
+}
+
+}  // namespace
+
 // The names of a level's reactions (`noms`: their substrates or their
 // products), reaction after reaction, with the reaction of each and the
-// position of its first occurrence.
+// position of its first occurrence; the positions of first occurrences, in
+// level order. Positions and reactions are numbered on 32 bits: `complet` is
+// false, and the vectors empty, for a level that names too many names for
+// that.
 struct Recherche::NomsDuNiveau {
-    std::vector<const std::string*> noms;
-    std::vector<std::size_t> reactions;
-    std::vector<std::size_t> premiers;
+    bool complet = true;
+    VecteurBrut<const std::string*> noms;
+    VecteurBrut<std::uint32_t> reactions;
+    VecteurBrut<std::uint32_t> premiers;
+    std::vector<std::uint32_t> differents;
 };
 
 Recherche::NomsDuNiveau Recherche::nomsDuNiveau(const std::vector<Reaction>& niveau,
@@ -249,16 +322,17 @@ Recherche::NomsDuNiveau Recherche::nomsDuNiveau(const std::vector<Reaction>& niv
     }
     const std::size_t total = lesParties.back().debut + lesParties.back().taille;
     NomsDuNiveau tous;
-    // Three large vectors, each made on a thread of its own: new memory is
-    // slow to touch the first time. Until the end, `premiers` holds the
-    // number of each name's first occurrence in its part.
-    pourChaque(3, parties > 1, [&](std::size_t vecteur) {
-        switch (vecteur) {
-            case 0: tous.noms.resize(total); break;
-            case 1: tous.reactions.resize(total); break;
-            default: tous.premiers.resize(total); break;
-        }
-    });
+    if (total >= std::numeric_limits<std::uint32_t>::max() || niveau.size() >= std::numeric_limits<std::uint32_t>::max()) {
+        tous.complet = false;
+        return tous;
+    }
+    // Three large vectors that the parts fill, each its own piece: new
+    // memory is slow to touch the first time, so it is first touched there,
+    // by many threads. Until the end, `premiers` holds the number of each
+    // name's first occurrence in its part.
+    tous.noms.resize(total);
+    tous.reactions.resize(total);
+    tous.premiers.resize(total);
     pourTranches(parties, 1, [&](std::size_t p, std::size_t) {
         Partie& partie = lesParties[p];
         std::size_t capacite = 16;
@@ -269,16 +343,23 @@ Recherche::NomsDuNiveau Recherche::nomsDuNiveau(const std::vector<Reaction>& niv
         std::vector<std::size_t> effectifs(GROUPES, 0);
         const auto [debut, fin] = reactionsDe(p);
         std::size_t position = partie.debut;
+        // The names of a reaction lie apart from it: the vector of names of
+        // a reaction a few reactions ahead is fetched, then their texts.
+        constexpr std::size_t AVANCE = 8;
         for (std::size_t r = debut; r < fin; ++r) {
+            if (r + AVANCE < fin) precharger((niveau[r + AVANCE].*noms).data());
+            if (r + AVANCE / 2 < fin) {
+                for (const std::string& nom : niveau[r + AVANCE / 2].*noms) precharger(nom.data());
+            }
             for (const std::string& nom : niveau[r].*noms) {
                 tous.noms[position] = &nom;
-                tous.reactions[position] = r;
+                tous.reactions[position] = static_cast<std::uint32_t>(r);
                 const std::uint64_t h = std::hash<std::string_view>()(nom);
                 for (std::size_t s = static_cast<std::size_t>(melanger(h)) & masque;; s = (s + 1) & masque) {
                     const std::uint32_t numero = table[s];
                     if (numero == LIBRE) {
                         table[s] = static_cast<std::uint32_t>(premiers.size());
-                        tous.premiers[position] = premiers.size();
+                        tous.premiers[position] = static_cast<std::uint32_t>(premiers.size());
                         premiers.push_back(Premier{h, position});
                         ++effectifs[groupe(h)];
                         break;
@@ -320,8 +401,14 @@ Recherche::NomsDuNiveau Recherche::nomsDuNiveau(const std::vector<Reaction>& niv
         while (capacite < 2 * nombre) capacite *= 2;
         const std::size_t masque = capacite - 1;
         std::vector<Premier> table(capacite, Premier{0, total});  // total: free
+        // The names of the parts lie all over the level: each one's string
+        // is fetched ahead, then its text.
+        constexpr std::size_t AVANCE = 16;
         for (Partie& partie : lesParties) {
-            for (std::size_t k = partie.debutsGroupes[g]; k < partie.debutsGroupes[g + 1]; ++k) {
+            const std::size_t fin = partie.debutsGroupes[g + 1];
+            for (std::size_t k = partie.debutsGroupes[g]; k < fin; ++k) {
+                if (k + AVANCE < fin) precharger(tous.noms[partie.premiers[k + AVANCE].position]);
+                if (k + AVANCE / 2 < fin) precharger(tous.noms[partie.premiers[k + AVANCE / 2].position]->data());
                 const Premier& premier = partie.premiers[k];
                 for (std::size_t s = static_cast<std::size_t>(melanger(premier.hachage)) & masque;;
                      s = (s + 1) & masque) {
@@ -339,12 +426,21 @@ Recherche::NomsDuNiveau Recherche::nomsDuNiveau(const std::vector<Reaction>& niv
             }
         }
     });
+    // Per part, the first occurrences in the level that it holds.
+    std::vector<std::vector<std::uint32_t>> differents(parties);
     pourTranches(parties, 1, [&](std::size_t p, std::size_t) {
         const Partie& partie = lesParties[p];
         for (std::size_t k = partie.debut; k < partie.debut + partie.taille; ++k) {
-            tous.premiers[k] = partie.dansLeNiveau[tous.premiers[k]];
+            tous.premiers[k] = static_cast<std::uint32_t>(partie.dansLeNiveau[tous.premiers[k]]);
+            if (tous.premiers[k] == k) differents[p].push_back(static_cast<std::uint32_t>(k));
         }
     });
+    std::size_t nombreDifferents = 0;
+    for (const std::vector<std::uint32_t>& partie : differents) nombreDifferents += partie.size();
+    tous.differents.reserve(nombreDifferents);
+    for (const std::vector<std::uint32_t>& partie : differents) {
+        tous.differents.insert(tous.differents.end(), partie.begin(), partie.end());
+    }
     return tous;
 }
 
@@ -852,19 +948,28 @@ void Recherche::rechercheSubstratsProduits(int i, EnsembleNoms& frontiereEntrees
         static_cast<std::size_t>(i) > reactionsSorties.size()) {
         return;
     }
-    // The names of the input side's level, when the inhibitor search of
-    // the pass found them already.
-    const std::unique_ptr<NomsDuNiveau> produits = std::move(produitsEntrees_);
+    // The names of the input side's level, and the set of them, when the
+    // inhibitor search of the pass made them already: that set is the
+    // input side's frontier.
+    const bool prets = niveauProduitsEntrees_ == static_cast<std::size_t>(i - 1);
+    niveauProduitsEntrees_ = AUCUN_NIVEAU;
+    const std::unique_ptr<NomsDuNiveau> produits = prets ? std::move(produitsEntrees_) : nullptr;
+    produitsEntrees_.reset();
+    const bool frontierePrete = prets && frontiereEntrees_ && frontiereEntrees.taille() == 0;
+    if (frontierePrete) frontiereEntrees = std::move(*frontiereEntrees_);
+    frontiereEntrees_.reset();
     pourChaque(2, reactionsEntrees[i - 1].size() + reactionsSorties[i - 1].size() >= LIGNES_PAR_FIL,
                [&](std::size_t cote) {
                    if (cote == 0) {
                        ajouterEnregistrements(reactionsEntrees[i - 1], &Reaction::produits,
                                               metabolitesEntrees, suiviEntrees_.positions,
-                                              frontiereEntrees, produits.get());
+                                              frontiereEntrees, frontierePrete, produits.get(),
+                                              i == 1 ? &suiviEntrees_.instantanesPrets : nullptr);
                    } else {
                        ajouterEnregistrements(reactionsSorties[i - 1], &Reaction::substrats,
                                               metabolitesSorties, suiviSorties_.positions,
-                                              frontiereSorties, nullptr);
+                                              frontiereSorties, false, nullptr,
+                                              i == 1 ? &suiviSorties_.instantanesPrets : nullptr);
                    }
                });
 }
@@ -873,33 +978,44 @@ void Recherche::ajouterEnregistrements(std::vector<Reaction>& niveau,
                                        std::vector<std::string> Reaction::*noms,
                                        std::vector<Metabolite>& metabolites,
                                        std::unordered_map<std::string, std::size_t>& positions,
-                                       EnsembleNoms& frontiere, NomsDuNiveau* dejaFaits) {
+                                       EnsembleNoms& frontiere, bool frontiereFaite,
+                                       NomsDuNiveau* dejaFaits,
+                                       std::vector<ListeAmont::Composante>* listes) {
+    if (listes != nullptr) listes->clear();
     // Large levels are matched to their records on several threads. The map
     // has one entry per record when it is kept by this function alone;
     // otherwise the names go one by one, the map rebuilt as needed.
     const std::size_t nombre = dejaFaits != nullptr ? dejaFaits->noms.size() : nombreDeNoms(niveau, noms);
-    if (nombre < NOMS_EN_PARALLELE || positions.size() != metabolites.size()) {
+    // Records and names are numbered on 32 bits below.
+    constexpr std::size_t NUMEROS = std::numeric_limits<std::uint32_t>::max();
+    if (nombre < NOMS_EN_PARALLELE || positions.size() != metabolites.size() ||
+        metabolites.size() >= NUMEROS || nombre >= NUMEROS - metabolites.size()) {
         ajouterUnParUn(niveau, noms, metabolites, positions, frontiere);
         return;
     }
     const NomsDuNiveau tous = dejaFaits != nullptr ? std::move(*dejaFaits) : nomsDuNiveau(niveau, noms);
-    const std::vector<const std::string*>& plats = tous.noms;
-    const std::vector<std::size_t>& reactionDe = tous.reactions;
-    const std::vector<std::size_t>& premiers = tous.premiers;
+    if (!tous.complet) {
+        ajouterUnParUn(niveau, noms, metabolites, positions, frontiere);
+        return;
+    }
+    const VecteurBrut<const std::string*>& plats = tous.noms;
+    const VecteurBrut<std::uint32_t>& reactionDe = tous.reactions;
+    const VecteurBrut<std::uint32_t>& premiers = tous.premiers;
     const std::size_t total = plats.size();
-    // The record that already holds each name.
-    constexpr std::size_t AUCUN = static_cast<std::size_t>(-1);
-    std::vector<std::size_t> indices(total, AUCUN);
+    const std::vector<std::uint32_t>& differents = tous.differents;
+    // Per name of the level, the record that already holds it.
+    constexpr std::uint32_t AUCUN = static_cast<std::uint32_t>(NUMEROS);
+    std::vector<std::uint32_t> enregistrementDe(differents.size(), AUCUN);
     std::atomic<bool> incoherent{false};
-    pourTranches(total, 8192, [&](std::size_t debut, std::size_t fin) {
-        for (std::size_t k = debut; k < fin; ++k) {
-            if (premiers[k] != k) continue;
-            const auto entree = positions.find(*plats[k]);
+    pourTranches(differents.size(), 1024, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t d = debut; d < fin; ++d) {
+            const std::string& nom = *plats[differents[d]];
+            const auto entree = positions.find(nom);
             if (entree == positions.end()) continue;
-            if (entree->second >= metabolites.size() || metabolites[entree->second].nom != *plats[k]) {
+            if (entree->second >= metabolites.size() || metabolites[entree->second].nom != nom) {
                 incoherent = true;
             } else {
-                indices[k] = entree->second;
+                enregistrementDe[d] = static_cast<std::uint32_t>(entree->second);
             }
         }
     });
@@ -908,38 +1024,114 @@ void Recherche::ajouterEnregistrements(std::vector<Reaction>& niveau,
         return;
     }
     // New records in the order in which the level first names them, each
-    // with the reaction that first names it.
+    // with the reaction that first names it; `nouveaux` holds the name of
+    // each, and `textes` a copy of its text.
     const std::size_t anciens = metabolites.size();
-    std::vector<char> cree(total, 0);
-    for (std::size_t k = 0; k < total; ++k) {
-        if (premiers[k] != k) {
-            indices[k] = indices[premiers[k]];
-        } else if (indices[k] == AUCUN) {
-            indices[k] = metabolites.size();
-            metabolites.emplace_back(*plats[k], &niveau[reactionDe[k]]);
-            cree[k] = 1;
+    std::vector<std::uint32_t> nouveaux;
+    for (std::size_t d = 0; d < differents.size(); ++d) {
+        if (enregistrementDe[d] == AUCUN) {
+            enregistrementDe[d] = static_cast<std::uint32_t>(anciens + nouveaux.size());
+            nouveaux.push_back(static_cast<std::uint32_t>(d));
         }
     }
-    // The other reactions go into their records' sets, the records shared
-    // out among threads; beside them, the map and the frontier take the
-    // level's names.
-    constexpr std::size_t GROUPES = 6;
-    pourTranches(GROUPES + 2, 1, [&](std::size_t groupe, std::size_t) {
-        if (groupe < GROUPES) {
-            for (std::size_t k = 0; k < total; ++k) {
-                if (cree[k] != 0 || indices[k] % GROUPES != groupe) continue;
-                // The level's reactions come in ascending address: each one
-                // most often goes after the set's last.
-                std::set<Reaction*>& reactions = metabolites[indices[k]].reactions;
-                reactions.insert(reactions.end(), &niveau[reactionDe[k]]);
+    // The record of each name, first those of the first occurrences.
+    VecteurBrut<std::uint32_t> indices(total);
+    std::vector<std::string> textes(nouveaux.size());
+    pourTranches(differents.size(), 1024, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t d = debut; d < fin; ++d) indices[differents[d]] = enregistrementDe[d];
+    });
+    pourTranches(nouveaux.size(), 1024, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t n = debut; n < fin; ++n) textes[n] = *plats[differents[nouveaux[n]]];
+    });
+    // The names are taken by slices of consecutive names, each by a thread.
+    constexpr std::size_t TRANCHES = 32;
+    const auto tranche = [&](std::size_t t) {
+        return std::make_pair(total * t / TRANCHES, total * (t + 1) / TRANCHES);
+    };
+    // The records' sets are filled by groups of records, each group by a
+    // thread; each slice gives each group its names in level order. Beside
+    // the slices, the new records are made on a thread of their own.
+    constexpr std::size_t GROUPES = 64;
+    const auto groupe = [](std::uint32_t indice) { return static_cast<std::size_t>(indice) % GROUPES; };
+    std::vector<std::size_t> places(TRANCHES * GROUPES, 0);  // per slice, per group
+    pourTranches(TRANCHES + 1, 1, [&](std::size_t tache, std::size_t) {
+        if (tache == 0) {
+            metabolites.reserve(anciens + nouveaux.size());
+            for (std::size_t n = 0; n < nouveaux.size(); ++n) {
+                metabolites.emplace_back(std::move(textes[n]), &niveau[reactionDe[differents[nouveaux[n]]]]);
             }
-        } else if (groupe == GROUPES) {
-            for (std::size_t m = anciens; m < metabolites.size(); ++m) {
-                positions.emplace(metabolites[m].nom, m);
+            return;
+        }
+        const std::size_t t = tache - 1;
+        const auto [debut, fin] = tranche(t);
+        std::size_t* effectifs = &places[t * GROUPES];
+        for (std::size_t k = debut; k < fin; ++k) {
+            if (premiers[k] != k) indices[k] = indices[premiers[k]];
+            ++effectifs[groupe(indices[k])];
+        }
+    });
+    std::vector<std::size_t> debutsGroupes(GROUPES + 1, 0);
+    for (std::size_t g = 0; g < GROUPES; ++g) {
+        std::size_t place = debutsGroupes[g];
+        for (std::size_t t = 0; t < TRANCHES; ++t) {
+            const std::size_t effectif = places[t * GROUPES + g];
+            places[t * GROUPES + g] = place;
+            place += effectif;
+        }
+        debutsGroupes[g + 1] = place;
+    }
+    VecteurBrut<std::uint32_t> parGroupe(total);  // the names of each group, in level order
+    pourTranches(TRANCHES, 1, [&](std::size_t t, std::size_t) {
+        const auto [debut, fin] = tranche(t);
+        std::size_t* place = &places[t * GROUPES];
+        for (std::size_t k = debut; k < fin; ++k) parGroupe[place[groupe(indices[k])]++] = static_cast<std::uint32_t>(k);
+    });
+    // When every record is new, each record's set is exactly the reactions
+    // that name it here: the lists of the sets are made with them.
+    const bool avecListes = listes != nullptr && anciens == 0;
+    if (avecListes) listes->resize(metabolites.size());
+    // The largest groups first; beside them, the map takes the new records
+    // and the frontier the level's names.
+    std::vector<std::size_t> ordre(GROUPES);
+    for (std::size_t g = 0; g < GROUPES; ++g) ordre[g] = g;
+    std::stable_sort(ordre.begin(), ordre.end(), [&](std::size_t a, std::size_t b) {
+        return debutsGroupes[a + 1] - debutsGroupes[a] > debutsGroupes[b + 1] - debutsGroupes[b];
+    });
+    pourTranches(GROUPES + 2, 1, [&](std::size_t tache, std::size_t) {
+        if (tache == 0) {
+            positions.reserve(positions.size() + nouveaux.size());
+            // The names lie all over the level: each one's string is
+            // fetched ahead, then its text.
+            constexpr std::size_t AVANCE = 16;
+            for (std::size_t n = 0; n < nouveaux.size(); ++n) {
+                if (n + AVANCE < nouveaux.size()) precharger(plats[differents[nouveaux[n + AVANCE]]]);
+                if (n + AVANCE / 2 < nouveaux.size()) precharger(plats[differents[nouveaux[n + AVANCE / 2]]]->data());
+                positions.emplace(*plats[differents[nouveaux[n]]], anciens + n);
             }
-        } else {
-            for (std::size_t k = 0; k < total; ++k) {
-                if (premiers[k] == k) frontiere.inserer(*plats[k]);
+            return;
+        }
+        if (tache == 1) {
+            if (frontiereFaite) return;
+            // The level outlives the frontier: the frontier keeps views.
+            for (const std::uint32_t k : differents) frontiere.insererVue(*plats[k], TableNoms::hacher(*plats[k]));
+            return;
+        }
+        const std::size_t g = ordre[tache - 2];
+        const std::size_t debut = debutsGroupes[g];
+        const std::size_t fin = debutsGroupes[g + 1];
+        for (std::size_t n = debut; n < fin; ++n) {
+            const std::size_t k = parGroupe[n];
+            // The name that made the record: its reaction is in the set.
+            if (premiers[k] == k && indices[k] >= anciens) continue;
+            // The level's reactions come in ascending address: each one
+            // most often goes after the set's last.
+            std::set<Reaction*>& reactions = metabolites[indices[k]].reactions;
+            reactions.insert(reactions.end(), &niveau[reactionDe[k]]);
+        }
+        if (avecListes) {
+            for (std::size_t m = g; m < metabolites.size(); m += GROUPES) {
+                const std::set<Reaction*>& reactions = metabolites[m].reactions;
+                (*listes)[m] = std::make_shared<const std::vector<Reaction*>>(reactions.begin(), reactions.end());
             }
         }
     });
@@ -985,6 +1177,7 @@ void Recherche::ajouterUnParUn(std::vector<Reaction>& niveau,
         }
     }
 }
+
 
 void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t debut,
                          std::size_t fin, BlocLu& bloc) {
@@ -1278,7 +1471,11 @@ std::vector<std::size_t> Recherche::enregistrementsDe(const std::vector<std::str
 void Recherche::preparerSuivi(const std::vector<Metabolite>& metabolites,
                               SuiviMetabolites& suivi) const {
     suivi.oublierAmont();
+    suivi.generation = ++generations;
     suivi.instantanes.clear();
+    // The lists that the records' sets were made with, when they are the sets.
+    std::vector<ListeAmont::Composante> prets = std::move(suivi.instantanesPrets);
+    suivi.instantanesPrets.clear();
     // Each name numbered after its first record, as the positions map has it.
     suivi.noms = TableNoms();
     suivi.numerosEnregistrement.clear();
@@ -1288,6 +1485,10 @@ void Recherche::preparerSuivi(const std::vector<Metabolite>& metabolites,
         }
     }
     if (!liensDUnNiveau_) return;
+    if (!metabolites.empty() && prets.size() == metabolites.size()) {
+        suivi.instantanes = std::move(prets);
+        return;
+    }
     // The parts of the level share these lists, made before they start. A
     // hub's set can hold hundreds of thousands of reactions: the large sets
     // go first, each on its own, then the others by blocks.
@@ -1321,28 +1522,63 @@ const ListeAmont* Recherche::rechercheAmont(std::vector<std::size_t> enregistrem
                                             const std::vector<Metabolite>& metabolites,
                                             SuiviMetabolites& suivi) {
     if (enregistrements.empty()) return nullptr;
-    SuiviMetabolites::AmontCalcules& morceau = suivi.amontCalcules[static_cast<std::size_t>(
-        melanger(HachageIndices()(enregistrements)) % SuiviMetabolites::MORCEAUX_AMONT)];
-    std::lock_guard<std::mutex> garde(morceau.verrou);
-    auto [calcul, nouveau] = morceau.listes.try_emplace(std::move(enregistrements));
-    if (nouveau && liensDUnNiveau_) {
+    const std::size_t hachage = HachageIndices()(enregistrements);
+    const std::uint64_t melange = melanger(hachage);
+    // Most lines of a pass continue a few sets of records: each thread keeps
+    // the lists it last found, by the hash of their key, so that it seldom
+    // waits for the piece's lock. An entry serves the records' pass that
+    // made it only; the lists are kept until that pass ends.
+    struct Connue {
+        std::uint64_t generation = 0;
+        std::size_t hachage = 0;
+        const std::vector<std::size_t>* enregistrements = nullptr;
+        const ListeAmont* liste = nullptr;
+    };
+    constexpr std::size_t CONNUES = 4096;
+    thread_local std::vector<Connue> connues;
+    Connue* connue = nullptr;
+    if (suivi.generation != 0) {
+        if (connues.empty()) connues.resize(CONNUES);
+        connue = &connues[static_cast<std::size_t>(melange / SuiviMetabolites::MORCEAUX_AMONT) % CONNUES];
+        if (connue->generation == suivi.generation && connue->hachage == hachage &&
+            *connue->enregistrements == enregistrements) {
+            return connue->liste;
+        }
+    }
+    SuiviMetabolites::AmontCalcules& morceau =
+        suivi.amontCalcules[static_cast<std::size_t>(melange % SuiviMetabolites::MORCEAUX_AMONT)];
+    const auto retenir = [&](const std::vector<std::size_t>& cle, const ListeAmont& liste) {
+        if (connue != nullptr) *connue = Connue{suivi.generation, hachage, &cle, &liste};
+        return &liste;
+    };
+    {
+        std::lock_guard<std::mutex> garde(morceau.verrou);
+        const auto calcul = morceau.listes.find(enregistrements);
+        if (calcul != morceau.listes.end()) return retenir(calcul->first, calcul->second);
+    }
+    // A new list is made outside the lock: the threads that make one for the
+    // same records at once keep the first one that goes in.
+    ListeAmont liste;
+    if (liensDUnNiveau_) {
         std::vector<ListeAmont::Composante> composantes;
-        composantes.reserve(calcul->first.size());
-        for (std::size_t indice : calcul->first) composantes.push_back(suivi.instantanes[indice]);
-        calcul->second = ListeAmont(std::move(composantes));
-    } else if (nouveau) {
+        composantes.reserve(enregistrements.size());
+        for (std::size_t indice : enregistrements) composantes.push_back(suivi.instantanes[indice]);
+        liste = ListeAmont(std::move(composantes));
+    } else {
         std::vector<Reaction*> liens;
-        for (std::size_t indice : calcul->first) {
+        for (std::size_t indice : enregistrements) {
             const std::set<Reaction*>& reactions = metabolites[indice].reactions;
             liens.insert(liens.end(), reactions.begin(), reactions.end());
         }
-        if (calcul->first.size() > 1) {
+        if (enregistrements.size() > 1) {
             std::sort(liens.begin(), liens.end(), std::less<Reaction*>());
             liens.erase(std::unique(liens.begin(), liens.end()), liens.end());
         }
-        calcul->second = ListeAmont(std::make_shared<const std::vector<Reaction*>>(std::move(liens)));
+        liste = ListeAmont(std::make_shared<const std::vector<Reaction*>>(std::move(liens)));
     }
-    return &calcul->second;
+    std::lock_guard<std::mutex> garde(morceau.verrou);
+    const auto calcul = morceau.listes.try_emplace(std::move(enregistrements), std::move(liste)).first;
+    return retenir(calcul->first, calcul->second);
 }
 
 void Recherche::rechercheInhibitions(int i) {
@@ -1350,11 +1586,17 @@ void Recherche::rechercheInhibitions(int i) {
     EnsembleNoms potentielsSorties;
     recherchePotentielsInhibiteurs(i, potentielsEntrees, potentielsSorties);
     rechercheInhibitions_2(potentielsEntrees, potentielsSorties);
+    // The input side's names are the frontier of the pass's reaction search.
+    if (niveauProduitsEntrees_ != AUCUN_NIVEAU) {
+        frontiereEntrees_ = std::make_unique<EnsembleNoms>(std::move(potentielsEntrees));
+    }
 }
 
 void Recherche::recherchePotentielsInhibiteurs(int i, EnsembleNoms& potentielsEntrees,
                                                EnsembleNoms& potentielsSorties) {
     produitsEntrees_.reset();
+    frontiereEntrees_.reset();
+    niveauProduitsEntrees_ = AUCUN_NIVEAU;
     if (i == 0) {
         for (const std::string& nom : requete->entrees) potentielsEntrees.inserer(nom);
         return;
@@ -1363,35 +1605,50 @@ void Recherche::recherchePotentielsInhibiteurs(int i, EnsembleNoms& potentielsEn
         static_cast<std::size_t>(i) > reactionsSorties.size()) {
         return;
     }
+    niveauProduitsEntrees_ = static_cast<std::size_t>(i - 1);
     // Both sides take the products of the previous level, each on a thread
     // of its own.
     pourChaque(2, reactionsEntrees[i - 1].size() + reactionsSorties[i - 1].size() >= LIGNES_PAR_FIL,
                [&](std::size_t cote) {
                    EnsembleNoms& potentiels = cote == 0 ? potentielsEntrees : potentielsSorties;
                    const std::vector<Reaction>& niveau = (cote == 0 ? reactionsEntrees : reactionsSorties)[i - 1];
+                   const auto unParUn = [&] {
+                       for (const Reaction& reaction : niveau) {
+                           for (const std::string& produit : reaction.produits) potentiels.inserer(produit);
+                       }
+                   };
                    // A level of many reactions is not counted: its names are
                    // listed on several threads whatever their number.
                    if (niveau.size() < NOMS_EN_PARALLELE &&
                        nombreDeNoms(niveau, &Reaction::produits) < NOMS_EN_PARALLELE) {
-                       for (const Reaction& reaction : niveau) {
-                           for (const std::string& produit : reaction.produits) potentiels.inserer(produit);
-                       }
+                       unParUn();
                        return;
                    }
                    // A large level names most names many times: each goes in once.
                    NomsDuNiveau produits = nomsDuNiveau(niveau, &Reaction::produits);
-                   std::vector<const std::string*> differents;
-                   for (std::size_t k = 0; k < produits.noms.size(); ++k) {
-                       if (produits.premiers[k] == k) differents.push_back(produits.noms[k]);
+                   if (!produits.complet) {
+                       unParUn();
+                       return;
                    }
+                   const std::vector<std::uint32_t>& differents = produits.differents;
+                   // The names stay in the level as long as the set: it
+                   // keeps views, hashed on several threads.
+                   std::vector<std::uint64_t> hachages(differents.size());
+                   pourTranches(differents.size(), 2048, [&](std::size_t debut, std::size_t fin) {
+                       for (std::size_t k = debut; k < fin; ++k) {
+                           hachages[k] = TableNoms::hacher(*produits.noms[differents[k]]);
+                       }
+                   });
                    potentiels.reserver(potentiels.taille() + differents.size());
                    // The names lie all over the level: each one's string is
                    // fetched ahead, then its text.
                    constexpr std::size_t AVANCE = 16;
                    for (std::size_t k = 0; k < differents.size(); ++k) {
-                       if (k + AVANCE < differents.size()) precharger(differents[k + AVANCE]);
-                       if (k + AVANCE / 2 < differents.size()) precharger(differents[k + AVANCE / 2]->data());
-                       potentiels.inserer(*differents[k]);
+                       if (k + AVANCE < differents.size()) precharger(produits.noms[differents[k + AVANCE]]);
+                       if (k + AVANCE / 2 < differents.size()) {
+                           precharger(produits.noms[differents[k + AVANCE / 2]]->data());
+                       }
+                       potentiels.insererVue(*produits.noms[differents[k]], hachages[k]);
                    }
                    // The records of the pass take the same names of the
                    // input side's level.
@@ -1493,7 +1750,12 @@ void Recherche::rechercheInhibitions_2(const EnsembleNoms& potentielsEntrees,
             if (tache == 0) {
                 lireInhibiteurs();
             } else {
-                copies[tache - 1].resize(totaux[tache - 1]);
+                // Room for hundreds of thousands of inhibitors: its pages
+                // are made present side by side before it is filled.
+                std::vector<Inhibiteur>& copie = copies[tache - 1];
+                copie.reserve(totaux[tache - 1]);
+                rendrePresente(copie.data(), copie.capacity() * sizeof(Inhibiteur));
+                copie.resize(totaux[tache - 1]);
             }
         } catch (...) {
             erreurs[tache] = std::current_exception();
@@ -1569,6 +1831,10 @@ void Recherche::indexerInhibiteurs(const ReserveInhibiteurs& inhibiteurs, IndexE
             inhibiteursEC.parOrigine.resize(inhibiteursEC.origines.size());
         }
     });
+    // The index is only looked up: room for every entry is made at once.
+    std::size_t entrees = 0;
+    for (const IndexEC& bloc : parBloc) entrees += bloc.size();
+    index.reserve(entrees);
     for (IndexEC& bloc : parBloc) {
         while (!bloc.empty()) {
             auto insertion = index.insert(bloc.extract(bloc.begin()));

@@ -24,16 +24,19 @@
 // without building a string for it. Only membership matters.
 class EnsembleNoms {
 public:
-    // True when the name was not in the set yet.
+    // True when the name was not in the set yet. The set keeps a copy of it.
     bool inserer(std::string_view nom);
+    // The same for a name whose text outlives the set, given with its hash
+    // (TableNoms::hacher): the set keeps the view.
+    bool insererVue(std::string_view nom, std::uint64_t hachage);
     bool contient(std::string_view nom) const {
         const std::size_t trace = empreinte(nom);
         if ((empreintes_[trace / 64] >> (trace % 64) & 1) == 0) return false;
-        return vues_.count(nom) != 0;
+        return table_.trouver(nom, TableNoms::hacher(nom)) != TableNoms::ABSENT;
     }
-    std::size_t taille() const { return vues_.size(); }
+    std::size_t taille() const { return table_.taille(); }
     // Room for this many names in all, made at once.
-    void reserver(std::size_t nombre) { vues_.reserve(nombre); }
+    void reserver(std::size_t nombre) { table_.reserver(nombre); }
 
 private:
     // A few bits of each name (its length, its first and last bytes): a name
@@ -52,8 +55,8 @@ private:
     }
     static constexpr std::size_t BITS = 1 << 14;
 
-    std::deque<std::string> noms_;  // owns the texts; a deque never moves them
-    std::unordered_set<std::string_view> vues_;
+    std::deque<std::string> noms_;  // owns the copied texts; a deque never moves them
+    TableNoms table_;
     std::uint64_t empreintes_[BITS / 64] = {};
 };
 
@@ -138,26 +141,37 @@ private:
         };
         static constexpr std::size_t MORCEAUX_AMONT = 64;
         std::array<AmontCalcules, MORCEAUX_AMONT> amontCalcules;
+        // The number of the records' pass, from 1 on, unique in the process:
+        // what the threads keep of the amont lists serves this pass only.
+        std::uint64_t generation = 0;
         void oublierAmont() {
             for (AmontCalcules& morceau : amontCalcules) morceau.listes.clear();
         }
         // Per record, its reaction set as a list, made at the start of a pass
         // whose amont lists are unions of them.
         std::vector<ListeAmont::Composante> instantanes;
+        // The same made by ajouterEnregistrements with the records' sets,
+        // when it could.
+        std::vector<ListeAmont::Composante> instantanesPrets;
         // The records' names during a pass, looked up by a hash that the
         // reading threads compute once per name; per number, the record.
         TableNoms noms;
         std::vector<std::size_t> numerosEnregistrement;
     };
     // Adds the names of each reaction of the level (`noms`: its substrates
-    // or its products) to the side's records and to the frontier, as
+    // or its products) to the side's records and to the frontier (unless
+    // `frontiereFaite`: it holds them already), as
     // ajoutMetabolite adds records. `dejaFaits`, when not nullptr, holds the
-    // level's names already listed, and is taken.
+    // level's names already listed, and is taken. `listes`, when not
+    // nullptr, is emptied, then given the sets as lists, by record, if the
+    // records were all made here.
     static void ajouterEnregistrements(std::vector<Reaction>& niveau,
                                        std::vector<std::string> Reaction::*noms,
                                        std::vector<Metabolite>& metabolites,
                                        std::unordered_map<std::string, std::size_t>& positions,
-                                       EnsembleNoms& frontiere, NomsDuNiveau* dejaFaits);
+                                       EnsembleNoms& frontiere, bool frontiereFaite,
+                                       NomsDuNiveau* dejaFaits,
+                                       std::vector<ListeAmont::Composante>* listes);
     // The same, name after name, on one thread.
     static void ajouterUnParUn(std::vector<Reaction>& niveau,
                                std::vector<std::string> Reaction::*noms,
@@ -200,8 +214,12 @@ private:
         InhibiteursEC& entree);
 
     // Those of the products of the input side's last level, listed by the
-    // inhibitor search of the pass for the records of the same pass.
+    // inhibitor search of the pass for the records of the same pass, and
+    // the set of them that it made, for the input side's frontier. The
+    // number of that level, or AUCUN_NIVEAU.
     std::unique_ptr<NomsDuNiveau> produitsEntrees_;
+    std::unique_ptr<EnsembleNoms> frontiereEntrees_;
+    std::size_t niveauProduitsEntrees_ = AUCUN_NIVEAU;
 
     // The tests of a pass that need nothing but the line and what the pass
     // read before it; any thread may run them.

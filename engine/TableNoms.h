@@ -47,6 +47,13 @@ public:
     bool contient(std::string_view nom) const { return trouver(nom, hacher(nom)) != ABSENT; }
 
     std::size_t taille() const { return noms_.size(); }
+    // Room for this many names in all, made at once.
+    void reserver(std::size_t nombre) {
+        std::size_t cases = cases_.empty() ? 64 : cases_.size();
+        while (cases < 2 * nombre) cases *= 2;
+        if (cases > cases_.size()) refaire(cases);
+        noms_.reserve(nombre);
+    }
 
     // The numbers of the names, the names in byte order.
     std::vector<std::uint32_t> ordre() const {
@@ -74,8 +81,10 @@ private:
     };
 
     // Twice as many slots, at most half of them taken.
-    void agrandir() {
-        cases_.assign(cases_.empty() ? 64 : 2 * cases_.size(), 0);
+    void agrandir() { refaire(cases_.empty() ? 64 : 2 * cases_.size()); }
+    // The slots made again, this many of them (a power of two).
+    void refaire(std::size_t cases) {
+        cases_.assign(cases, 0);
         const std::size_t masque = cases_.size() - 1;
         for (std::size_t n = 0; n < noms_.size(); ++n) {
             std::size_t k = noms_[n].hachage & masque;

@@ -157,6 +157,35 @@ TEST(RechercheNiveaux, LevelsAndTheirLinks) {
     EXPECT_EQ(substrats, (std::vector<std::string>{"A", "M", "N"}));
 }
 
+TEST(RechercheNiveaux, NameSetHoldsCopiesAndViews) {
+    // Enough names to grow the table several times and to fill the quick
+    // filter; names that share their ends with names of the set.
+    std::vector<std::string> textes;
+    for (int k = 0; k < 5000; ++k) textes.push_back("n" + std::to_string(k) + "x");
+    EnsembleNoms ensemble;
+    for (std::size_t k = 0; k < textes.size(); ++k) {
+        // Room made once some names are in: they are placed again.
+        if (k == 100) ensemble.reserver(3000);
+        const bool nouveau = k % 2 == 0 ? ensemble.inserer(std::string(textes[k]))
+                                        : ensemble.insererVue(textes[k], TableNoms::hacher(textes[k]));
+        ASSERT_TRUE(nouveau) << textes[k];
+    }
+    EXPECT_EQ(ensemble.taille(), textes.size());
+    for (const std::string& texte : textes) {
+        EXPECT_FALSE(ensemble.inserer(texte)) << texte;
+        EXPECT_FALSE(ensemble.insererVue(texte, TableNoms::hacher(texte))) << texte;
+        EXPECT_TRUE(ensemble.contient(texte)) << texte;
+    }
+    EXPECT_EQ(ensemble.taille(), textes.size());
+    for (const char* absent : {"", "n", "x", "n5000x", "n12", "n12y", "m12x", "n1 2x"}) {
+        EXPECT_FALSE(ensemble.contient(absent)) << absent;
+    }
+    // A set moved keeps its names, the copies as the views.
+    const EnsembleNoms deplace = std::move(ensemble);
+    for (const std::string& texte : textes) EXPECT_TRUE(deplace.contient(texte)) << texte;
+    EXPECT_TRUE(EnsembleNoms().inserer(""));
+}
+
 TEST(RechercheNiveaux, FrontierMatchesWholeItemsOfTheColumn) {
     Requete q;
     q.entrees = {"A", "B", "-+-C", "2|D"};
@@ -789,5 +818,23 @@ TEST(RechercheEnregistrements, ManyNamesGiveTheRecordsOfOneWalk) {
         // The frontier of pass 1 held the products of level 0: level 1 has the
         // reactions that consume them, and no other.
         for (const Reaction& reaction : r.reactionsEntrees[1]) ASSERT_EQ(reaction.nomEnzyme[0], 'f');
+        // Each reaction of level 1 continues the reactions of level 0 that
+        // make one of its substrates, in ascending address.
+        std::map<std::string, std::vector<const Reaction*>> producteurs;
+        for (const Reaction& reaction : r.reactionsEntrees[0]) {
+            for (const std::string& produit : reaction.produits) {
+                std::vector<const Reaction*>& liste = producteurs[produit];
+                if (liste.empty() || liste.back() != &reaction) liste.push_back(&reaction);
+            }
+        }
+        for (const Reaction& reaction : r.reactionsEntrees[1]) {
+            std::set<const Reaction*> attendus;
+            for (const std::string& substrat : reaction.substrats) {
+                const auto liste = producteurs.find(substrat);
+                if (liste != producteurs.end()) attendus.insert(liste->second.begin(), liste->second.end());
+            }
+            const std::vector<const Reaction*> amont(reaction.amont.begin(), reaction.amont.end());
+            ASSERT_EQ(amont, std::vector<const Reaction*>(attendus.begin(), attendus.end())) << reaction.nomEnzyme;
+        }
     }
 }
