@@ -25,6 +25,7 @@
 
 #include "ArretExecution.h"
 #include "TableNoms.h"
+#include "VecteurBrut.h"
 #include "fonctions.h"
 #include "parallele.h"
 #include "renacle.h"
@@ -216,30 +217,6 @@ std::size_t nombreDeNoms(const std::vector<Reaction>& niveau, std::vector<std::s
 }  // namespace
 
 namespace {
-
-// An allocator whose vectors leave new numbers and pointers as they are
-// found: a large vector that its users fill whole is not written twice, and
-// its memory is first touched by the threads that fill it.
-template <class T>
-struct SansValeurs : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = SansValeurs<U>;
-    };
-    SansValeurs() = default;
-    template <class U>
-    SansValeurs(const SansValeurs<U>&) noexcept {}
-    template <class U>
-    void construct(U* p) noexcept {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... Arguments>
-    void construct(U* p, Arguments&&... arguments) {
-        ::new (static_cast<void*>(p)) U(std::forward<Arguments>(arguments)...);
-    }
-};
-template <class T>
-using VecteurBrut = std::vector<T, SansValeurs<T>>;
 
 // Makes the pages of the room [debut, debut + taille) present on several
 // threads, where the system can: one thread writing into new room waits for
