@@ -73,6 +73,11 @@ void FluxTexte::rembobiner() {
     fin_ = false;
 }
 
+void FluxTexte::allerALaFin() {
+    if (!fin_ && position_ < texte_.size()) position_ = texte_.size();
+    fin_ = true;
+}
+
 std::vector<std::pair<std::size_t, std::size_t>> FluxTexte::blocsRestants(std::size_t taille) const {
     if (taille == 0) taille = 1;
     const std::string_view texte = str();

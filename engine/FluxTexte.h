@@ -51,6 +51,9 @@ public:
 
     // Clears the end state and sets the read position to the start.
     void rembobiner();
+    // Leaves the stream as reading its lines until the read fails would:
+    // at its end, in the end state.
+    void allerALaFin();
 
     // What is left to read, cut into pieces of about `taille` bytes (at least
     // one byte), each ending after a line end or at the end of the text: the

@@ -980,42 +980,32 @@ Traitement::Inhibitions Traitement::retenirInhibitions(LignesBanque& lignes, con
 
     // The lines whose EC number and inhibitor name are the network's, taken
     // in bank order; the inhibitors gathered per EC number in bank order.
-    // The stream ends where the pass ends: when no block met an error, it is
-    // read to its end on another thread meanwhile (it is read line by line,
-    // and the search left it at its start).
+    // The stream ends where the pass ends: when no block met an error, at
+    // its end.
     const bool sansErreur = std::none_of(lignes.blocs.begin(), lignes.blocs.end(),
                                          [](const LignesBanque::Bloc& bloc) { return bool(bloc.erreur); });
+    if (sansErreur) finirBanque();
     std::vector<std::vector<Trouve>> trouves(noms.ordreEC.size());  // by rank of the EC number
-    pourChaque(2, sansErreur, [&](std::size_t t) {
-        if (t == 1) {
-            if (sansErreur) finirBanque();
-            return;
-        }
-        for (std::size_t k = 0; k < lignes.blocs.size(); ++k) {
-            const LignesBanque::Bloc bloc = std::move(lignes.blocs[k]);
-            for (const LignesBanque::Lu& lu : bloc.lus) {
-                const std::uint32_t rang = noms.rangEC[lu.numeroEC];
-                if (rang == NomsReseau::ABSENT || noms.metabolite[lu.inhibiteur] == 0) continue;
-                if (lu.indice == TableNoms::ABSENT) {
-                    // Reported once per run, also when the search met the line.
-                    rechercheSource->signalerLigneInhibitions(lu.position, lu.ligne);
-                    continue;
-                }
-                trouves[rang].push_back(Trouve{&(*lignes.reserve)[k][lu.indice], lu.origine});
+    for (std::size_t k = 0; k < lignes.blocs.size(); ++k) {
+        const LignesBanque::Bloc bloc = std::move(lignes.blocs[k]);
+        for (const LignesBanque::Lu& lu : bloc.lus) {
+            const std::uint32_t rang = noms.rangEC[lu.numeroEC];
+            if (rang == NomsReseau::ABSENT || noms.metabolite[lu.inhibiteur] == 0) continue;
+            if (lu.indice == TableNoms::ABSENT) {
+                // Reported once per run, also when the search met the line.
+                rechercheSource->signalerLigneInhibitions(lu.position, lu.ligne);
+                continue;
             }
-            if (bloc.erreur) std::rethrow_exception(bloc.erreur);
+            trouves[rang].push_back(Trouve{&(*lignes.reserve)[k][lu.indice], lu.origine});
         }
-    });
+        if (bloc.erreur) std::rethrow_exception(bloc.erreur);
+    }
     inhibitions.reserve = lignes.reserve;
     inhibitions.parRangEC = std::move(trouves);
     return inhibitions;
 }
 
-void Traitement::finirBanque() {
-    FluxTexte& banque = rechercheSource->requete->fluxInhibitions;
-    for (std::string_view ligne; banque.lireLigne(ligne);) {
-    }
-}
+void Traitement::finirBanque() { rechercheSource->requete->fluxInhibitions.allerALaFin(); }
 
 std::vector<std::vector<Reaction*>> Traitement::reactionsParEC(Reaction* const* reactions, std::size_t n,
                                                                const NomsReseau& noms) const {

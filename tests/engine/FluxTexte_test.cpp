@@ -28,6 +28,32 @@ TEST(FluxTexte, ecritLitEtRembobine) {
     EXPECT_EQ(lignes(flux), "a\tb|c||d|");
 }
 
+// Going to the end leaves the stream as reading its lines to the failing
+// read does, wherever it was.
+TEST(FluxTexte, vaALaFinCommeEnLisant) {
+    for (const std::string texte : {"", "a\nb", "a\nb\n", "\n\n"}) {
+        for (std::size_t lues = 0; lues <= 3; ++lues) {
+            FluxTexte lu;
+            FluxTexte saute;
+            lu.ecrire(texte);
+            saute.ecrire(texte);
+            std::string_view ligne;
+            for (std::size_t k = 0; k < lues; ++k) {
+                lu.lireLigne(ligne);
+                saute.lireLigne(ligne);
+            }
+            lignes(lu);
+            saute.allerALaFin();
+            EXPECT_EQ(saute.position(), lu.position()) << texte << " " << lues;
+            EXPECT_TRUE(saute.fin());
+            EXPECT_FALSE(saute.lireLigne(ligne));
+            saute.rembobiner();
+            lu.rembobiner();
+            EXPECT_EQ(lignes(saute), lignes(lu));
+        }
+    }
+}
+
 // A view of the stream's own text can be written to it, also when the
 // stream must grow for it.
 TEST(FluxTexte, ecritSaPropreVueEnGrandissant) {
