@@ -1431,6 +1431,9 @@ private:
 // The reaction list is made and written in blocks of this many reactions:
 // the document of a large network is never held whole.
 constexpr std::size_t REACTIONS_PAR_BLOC = 2048;
+// The room first made for a block's text, per reaction element: a little
+// more than the elements of full-size networks take on average.
+constexpr std::size_t OCTETS_PAR_REACTION = 3072;
 
 // The Metatool lines are made and written in blocks of this many reactions.
 constexpr std::size_t LIGNES_PAR_BLOC = 8192;
@@ -1505,6 +1508,10 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
             ecrireEnBlocs(sortie, *ecoulement, blocs, [&](Tampon& texte, std::size_t k) {
                 const std::size_t debut = k * REACTIONS_PAR_BLOC;
                 const std::size_t fin = std::min(positions.size(), debut + REACTIONS_PAR_BLOC);
+                // Room made once for the usual text of the block: a text
+                // grown from nothing is copied at each doubling, into fresh
+                // memory each time. Only the room written to is touched.
+                texte.place((fin - debut) * OCTETS_PAR_REACTION);
                 for (std::size_t j = debut; j < fin; ++j) {
                     redacteur->ecrire(texte, positions[j], compteur + static_cast<int>(j) + 1);
                 }
