@@ -507,6 +507,11 @@ struct Recherche::PartieNiveau {
     // read long before.
     std::deque<std::string> textes;
     std::string_view dernierEC;  // the EC number of the part's last line, in that line
+    // The inhibitor lists given to the part's last inhibited line, and its
+    // EC number and origine, in that line.
+    const ListesInhibiteurs* listesInhibees = nullptr;
+    std::string_view ecInhibe;
+    std::string_view origineInhibee;
 
     // The number of the text in the table, copied in when new.
     std::size_t numero(TableNoms& table, std::string_view texte, std::uint64_t hachage) {
@@ -1296,9 +1301,17 @@ void Recherche::retenirLigne(int i, LigneLue& lue, bool entree, PartieNiveau& pa
         Prise& prise = partie.prises.emplace_back();
         prise.ligne = &lue;
         if (voie == inhibee) {
-            prise.listes = &listesDe(lue.numeroEC, lue.origine,
-                                     entree ? reservesEntrees_[i] : reservesSorties_[i],
-                                     entree ? indexInhibiteursEntrees_ : indexInhibiteursSorties_);
+            // The lines of an EC number and origine come together: most take
+            // the lists of the part's last inhibited line.
+            if (partie.listesInhibees == nullptr || partie.ecInhibe != lue.numeroEC ||
+                partie.origineInhibee != lue.origine) {
+                partie.listesInhibees = &listesDe(lue.numeroEC, lue.origine,
+                                                  entree ? reservesEntrees_[i] : reservesSorties_[i],
+                                                  entree ? indexInhibiteursEntrees_ : indexInhibiteursSorties_);
+                partie.ecInhibe = lue.numeroEC;
+                partie.origineInhibee = lue.origine;
+            }
+            prise.listes = partie.listesInhibees;
         } else {
             prise.amont = entree ? lue.amontEntrees : lue.amontSorties;
         }
@@ -1840,10 +1853,12 @@ const Recherche::ListesInhibiteurs& Recherche::listesInhibiteurs(
     // The entry's inhibitors in level order, those of the origine in the
     // first list, the others in the second: each list sized first, as an EC
     // number can have thousands of inhibitors.
-    // Converted once: a conversion per inhibitor would count a reference to
-    // the level's inhibitors up and down, on a counter that all threads share.
-    const ListeInhibiteurs::Proprietaire proprietaire = inhibiteurs;
     const auto remplir = [&](ListesInhibiteurs& listes, std::uint32_t numero) {
+        // Converted once per list made, not per inhibitor nor per reaction
+        // given lists already made: each conversion counts a reference to
+        // the level's inhibitors up and down, on a counter that the threads
+        // of every part share.
+        const ListeInhibiteurs::Proprietaire proprietaire = inhibiteurs;
         const std::size_t memes = static_cast<std::size_t>(
             std::count(entree.numerosOrigine.begin(), entree.numerosOrigine.end(), numero));
         listes.memeOrigine.reserve(memes);
