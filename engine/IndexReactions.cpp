@@ -160,15 +160,24 @@ void IndexReactions::placer(const Entree& entree) {
 
 void IndexReactions::ajouter(Reaction* reaction) { ajouter(reaction, signature(*reaction)); }
 
-void IndexReactions::ajouter(Reaction* reaction, std::uint64_t s) {
-    if (2 * (taille_ + 1) > table_.size()) {
-        std::vector<Entree> ancienne;
-        ancienne.swap(table_);
-        table_.assign(ancienne.empty() ? 64 : 2 * ancienne.size(), Entree{});
-        for (const Entree& entree : ancienne) {
-            if (entree.reaction != nullptr) placer(entree);
-        }
+void IndexReactions::refaire(std::size_t cases) {
+    std::vector<Entree> ancienne;
+    ancienne.swap(table_);
+    table_.assign(cases, Entree{});
+    for (const Entree& entree : ancienne) {
+        if (entree.reaction != nullptr) placer(entree);
     }
+}
+
+void IndexReactions::reserver(std::size_t nombre) {
+    std::size_t cases = table_.empty() ? 64 : table_.size();
+    while (cases < 2 * nombre) cases *= 2;
+    if (cases > table_.size()) refaire(cases);
+    reactions_.reserve(nombre);
+}
+
+void IndexReactions::ajouter(Reaction* reaction, std::uint64_t s) {
+    if (2 * (taille_ + 1) > table_.size()) refaire(table_.empty() ? 64 : 2 * table_.size());
     placer(Entree{s, reaction});
     reactions_.push_back(reaction);
     ++taille_;

@@ -38,6 +38,9 @@ public:
                                    const std::uint64_t* produits, std::size_t nombreProduits);
     bool contientEgale(const Reaction& reaction, std::uint64_t signature) const;
     void ajouter(Reaction* reaction, std::uint64_t signature);
+    // Room for this many reactions in all, made at once: the table is not
+    // made again as they are indexed.
+    void reserver(std::size_t nombre);
     // Asks the processor to fetch the table slot of the signature, for a test
     // or an insertion to come shortly.
     void preparer(std::uint64_t signature) const;
@@ -86,6 +89,8 @@ private:
     };
 
     void placer(const Entree& entree);
+    // The table made again `cases` long, a power of two.
+    void refaire(std::size_t cases);
 
     std::vector<Entree> table_;         // a power of two long, at most half full
     std::vector<Reaction*> reactions_;  // insertion order

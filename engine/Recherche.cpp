@@ -656,6 +656,7 @@ void Recherche::rechercheReactions(int i) {
                                                 std::min(voulues / (k + 1) * blocs.size(), 4 * besoin)});
             niveau.prises.reserve(place);
             niveau.cles.reserve(place);
+            niveau.index.reserver(place);
         }
         // The index's slot of a line a few lines ahead is fetched while the
         // line before it is tested: in a large level each test would
@@ -1217,6 +1218,12 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
     // kept at all, and its reaction, freed at once, costs no memory to the
     // pass (equal reactions come in runs in the bank).
     IndexReactions prenables[2];
+    for (std::size_t cote = 0; cote < 2; ++cote) {
+        const unsigned voiesCote = cote == 0 ? (ENTREE | INHIBEE_ENTREE) : (SORTIE | INHIBEE_SORTIE);
+        std::size_t nombre = 0;
+        for (const Voulue& voulue : voulues) nombre += (voulue.voies & voiesCote) != 0 ? 1 : 0;
+        prenables[cote].reserver(nombre);
+    }
     for (const Voulue& voulue : voulues) {
         const std::string_view ligne = texte.substr(voulue.position, voulue.decoupe.fin - voulue.position);
         LigneLue& lue = bloc.lignes.emplace_back();

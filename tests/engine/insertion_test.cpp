@@ -76,6 +76,30 @@ TEST(InsertionNiveau, EqualReactionRefusedWhereverItStands) {
     EXPECT_EQ(resume(devant.extraire()), (std::vector<std::string>{"1.1/X/a", "1.1/X/b"}));
 }
 
+// Room reserved in the index, before any reaction and between them, changes
+// neither what it finds nor the order it gives.
+TEST(InsertionNiveau, IndexWithRoomReservedFindsAndOrdersAsThePlainOne) {
+    std::vector<Reaction> reactions;
+    for (int k = 0; k < 300; ++k) {
+        reactions.push_back(reaction("1." + std::to_string(k % 7), "O" + std::to_string(k % 3),
+                                     "S" + std::to_string(k % 11), "P" + std::to_string(k % 5),
+                                     "e" + std::to_string(k)));
+    }
+    IndexReactions plain;
+    IndexReactions reserve;
+    reserve.reserver(3);
+    for (std::size_t k = 0; k < reactions.size(); ++k) {
+        if (k == 10) reserve.reserver(500);
+        if (k == 100) reserve.reserver(50);  // less than held: nothing to do
+        ASSERT_EQ(reserve.contientEgale(reactions[k]), plain.contientEgale(reactions[k])) << k;
+        if (plain.contientEgale(reactions[k])) continue;
+        plain.ajouter(&reactions[k]);
+        reserve.ajouter(&reactions[k]);
+    }
+    EXPECT_EQ(reserve.taille(), plain.taille());
+    EXPECT_EQ(reserve.rangsEnOrdre(), plain.rangsEnOrdre());
+}
+
 TEST(InsertionNiveau, KeysAscendingNewestFirstWithinAKey) {
     NiveauReactions niveau;
     // Inserted out of order: keys compare by EC (bytes), origine, number of
