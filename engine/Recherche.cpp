@@ -656,7 +656,6 @@ void Recherche::rechercheReactions(int i) {
                                                 std::min(voulues / (k + 1) * blocs.size(), 4 * besoin)});
             niveau.prises.reserve(place);
             niveau.cles.reserve(place);
-            niveau.index.reserver(place);
         }
         // The index's slot of a line a few lines ahead is fetched while the
         // line before it is tested: in a large level each test would
