@@ -819,8 +819,10 @@ void enregistrerEspeces(const std::vector<Reaction*>& reseau, EspecesIndex& espe
 // of a network: those of position i are especes[debuts[i]] (the enzyme),
 // then its substrates, then its products.
 struct EspecesDesPositions {
-    std::vector<std::size_t> debuts;  // one more than the positions
-    std::vector<std::uint32_t> especes;
+    // Left uninitialised here: the registration fills them, their pages
+    // touched first by the threads that do.
+    std::unique_ptr<std::size_t[]> debuts;  // one more than the positions
+    std::unique_ptr<std::uint32_t[]> especes;
     std::vector<std::uint32_t> substrats;  // per position, the number of its substrates
 
     std::size_t produits(std::size_t i) const {
@@ -898,7 +900,7 @@ EspecesDesPositions enregistrerEspecesEnBlocs(const std::vector<Reaction*>& rese
     // Where the names of each position start: within its block, then past
     // the blocks before it.
     EspecesDesPositions resultat;
-    resultat.debuts.resize(n + 1);
+    resultat.debuts.reset(new std::size_t[n + 1]);
     resultat.substrats.resize(n);
     std::vector<std::size_t> debutsBlocs(blocs + 1, 0);
     pourTranches(blocs, 1, [&](std::size_t k, std::size_t) {
@@ -912,7 +914,7 @@ EspecesDesPositions enregistrerEspecesEnBlocs(const std::vector<Reaction*>& rese
     });
     for (std::size_t k = 0; k < blocs; ++k) debutsBlocs[k + 1] += debutsBlocs[k];
     resultat.debuts[n] = debutsBlocs[blocs];
-    resultat.especes.resize(debutsBlocs[blocs]);
+    resultat.especes.reset(new std::uint32_t[debutsBlocs[blocs]]);
 
     // Each block lists its names in the order in which they first appear in
     // it, each with its hash, and gives the positions' names their place in
