@@ -413,8 +413,9 @@ const ListeInhibiteurs& listeDe(const std::vector<Reaction*>& reseau, std::size_
 // of each slot's list are read once: the reactions lie far apart in memory.
 EspecesDesListes numeroterListes(const std::vector<Reaction*>& reseau) {
     const std::size_t n = reseau.size();
-    std::vector<const void*> identites(2 * n);
-    std::vector<std::size_t> tailles(2 * n);
+    // Left uninitialised: the threads that read the reactions fill them.
+    const std::unique_ptr<const void*[]> identites(new const void*[2 * n]);
+    const std::unique_ptr<std::size_t[]> tailles(new std::size_t[2 * n]);
     pourTranches(n, 8192, [&](std::size_t debut, std::size_t fin) {
         for (std::size_t i = debut; i < fin; ++i) {
             const Reaction& reaction = *reseau[i];
