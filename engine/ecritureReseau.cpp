@@ -359,6 +359,47 @@ Absorption calculerAbsorption(const std::vector<Reaction*>& reseau) {
     return resultat;
 }
 
+// The positions i that are the first of their class (premiers[i] == i, as
+// premiersEquivalents gives them) numbered in order, by parts of the
+// positions side by side: each part counts its first positions and the sum
+// of their poids(i), then numbers them past the parts before it.
+// preparer(nombre, somme) is called with the totals, then numeroter(i,
+// numero, cumul) for each first position, where cumul is the sum of the
+// poids of the first positions before it. The other positions are left to
+// the caller: their first position is numbered when this returns.
+template <class Poids, class Preparer, class Numeroter>
+void numeroterPremiers(const std::vector<std::size_t>& premiers, Poids poids, Preparer preparer,
+                       Numeroter numeroter) {
+    constexpr std::size_t TRANCHE = 8192;
+    const std::size_t n = premiers.size();
+    const std::size_t parts = (n + TRANCHE - 1) / TRANCHE;
+    std::vector<std::size_t> nombres(parts + 1, 0), sommes(parts + 1, 0);
+    pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
+        std::size_t nombre = 0, somme = 0;
+        for (std::size_t i = debut; i < fin; ++i) {
+            if (premiers[i] != i) continue;
+            ++nombre;
+            somme += poids(i);
+        }
+        nombres[debut / TRANCHE + 1] = nombre;
+        sommes[debut / TRANCHE + 1] = somme;
+    });
+    for (std::size_t p = 0; p < parts; ++p) {
+        nombres[p + 1] += nombres[p];
+        sommes[p + 1] += sommes[p];
+    }
+    preparer(nombres[parts], sommes[parts]);
+    pourTranches(n, TRANCHE, [&](std::size_t debut, std::size_t fin) {
+        std::size_t numero = nombres[debut / TRANCHE], cumul = sommes[debut / TRANCHE];
+        for (std::size_t i = debut; i < fin; ++i) {
+            if (premiers[i] != i) continue;
+            numeroter(i, numero, cumul);
+            ++numero;
+            cumul += poids(i);
+        }
+    });
+}
+
 // The inhibitor lists of a network by slot: 2i is list A of position i,
 // 2i + 1 its list B.
 const ListeInhibiteurs& listeDe(const std::vector<Reaction*>& reseau, std::size_t s) {
@@ -372,8 +413,9 @@ const ListeInhibiteurs& listeDe(const std::vector<Reaction*>& reseau, std::size_
 // of each slot's list are read once: the reactions lie far apart in memory.
 EspecesDesListes numeroterListes(const std::vector<Reaction*>& reseau) {
     const std::size_t n = reseau.size();
-    std::vector<const void*> identites(2 * n);
-    std::vector<std::size_t> tailles(2 * n);
+    // Left uninitialised: the threads that read the reactions fill them.
+    const std::unique_ptr<const void*[]> identites(new const void*[2 * n]);
+    const std::unique_ptr<std::size_t[]> tailles(new std::size_t[2 * n]);
     pourTranches(n, 8192, [&](std::size_t debut, std::size_t fin) {
         for (std::size_t i = debut; i < fin; ++i) {
             const Reaction& reaction = *reseau[i];
@@ -390,18 +432,27 @@ EspecesDesListes numeroterListes(const std::vector<Reaction*>& reseau) {
         },
         [&](std::size_t a, std::size_t b) { return identites[a] == identites[b]; });
 
+    // The lists are numbered side by side by parts of the slots; the
+    // other slots then take the number of the first slot of their list.
     EspecesDesListes listes;
     listes.numero.resize(2 * n);
-    listes.debuts.push_back(0);
-    for (std::size_t s = 0; s < 2 * n; ++s) {
-        if (premieres[s] == s) {
-            listes.numero[s] = static_cast<std::uint32_t>(listes.slots.size());
-            listes.slots.push_back(s);
-            listes.debuts.push_back(listes.debuts.back() + tailles[s]);
-        } else {
-            listes.numero[s] = listes.numero[premieres[s]];
+    numeroterPremiers(
+        premieres, [&](std::size_t s) { return tailles[s]; },
+        [&](std::size_t nombre, std::size_t noms) {
+            listes.slots.resize(nombre);
+            listes.debuts.resize(nombre + 1);
+            listes.debuts[nombre] = noms;
+        },
+        [&](std::size_t s, std::size_t liste, std::size_t debut) {
+            listes.numero[s] = static_cast<std::uint32_t>(liste);
+            listes.slots[liste] = s;
+            listes.debuts[liste] = debut;
+        });
+    pourTranches(2 * n, 8192, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t s = debut; s < fin; ++s) {
+            if (premieres[s] != s) listes.numero[s] = listes.numero[premieres[s]];
         }
-    }
+    });
     listes.especes.reset(new std::uint32_t[listes.debuts.back()]);
     listes.deplacees.assign(listes.slots.size(), 0);
     return listes;
@@ -769,8 +820,10 @@ void enregistrerEspeces(const std::vector<Reaction*>& reseau, EspecesIndex& espe
 // of a network: those of position i are especes[debuts[i]] (the enzyme),
 // then its substrates, then its products.
 struct EspecesDesPositions {
-    std::vector<std::size_t> debuts;  // one more than the positions
-    std::vector<std::uint32_t> especes;
+    // Left uninitialised here: the registration fills them, their pages
+    // touched first by the threads that do.
+    std::unique_ptr<std::size_t[]> debuts;  // one more than the positions
+    std::unique_ptr<std::uint32_t[]> especes;
     std::vector<std::uint32_t> substrats;  // per position, the number of its substrates
 
     std::size_t produits(std::size_t i) const {
@@ -848,7 +901,7 @@ EspecesDesPositions enregistrerEspecesEnBlocs(const std::vector<Reaction*>& rese
     // Where the names of each position start: within its block, then past
     // the blocks before it.
     EspecesDesPositions resultat;
-    resultat.debuts.resize(n + 1);
+    resultat.debuts.reset(new std::size_t[n + 1]);
     resultat.substrats.resize(n);
     std::vector<std::size_t> debutsBlocs(blocs + 1, 0);
     pourTranches(blocs, 1, [&](std::size_t k, std::size_t) {
@@ -862,7 +915,7 @@ EspecesDesPositions enregistrerEspecesEnBlocs(const std::vector<Reaction*>& rese
     });
     for (std::size_t k = 0; k < blocs; ++k) debutsBlocs[k + 1] += debutsBlocs[k];
     resultat.debuts[n] = debutsBlocs[blocs];
-    resultat.especes.resize(debutsBlocs[blocs]);
+    resultat.especes.reset(new std::uint32_t[debutsBlocs[blocs]]);
 
     // Each block lists its names in the order in which they first appear in
     // it, each with its hash, and gives the positions' names their place in
@@ -1163,19 +1216,39 @@ Absorption absorptionEnParallele(const std::vector<Reaction*>& reseau,
                    memesNomsTries(2 * j + 1, 2 * i + 1);
         });
 
-    resultat.absorbee.assign(n, 0);
-    resultat.classe.assign(n, 0);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (premiere[i] == i) {
-            resultat.classe[i] = resultat.absorbees.size();
-            resultat.absorbees.emplace_back();
-            resultat.premieres.push_back(i);
-        } else {
-            resultat.absorbee[i] = 1;
-            resultat.classe[i] = resultat.classe[premiere[i]];
-            resultat.absorbees[resultat.classe[i]].push_back(i);
+    // The classes are numbered in the order of their first positions, side
+    // by side by parts of the positions; each absorbed position then takes
+    // the class of its first one.
+    resultat.absorbee.resize(n);
+    resultat.classe.resize(n);
+    numeroterPremiers(
+        premiere, [](std::size_t) { return std::size_t{0}; },
+        [&](std::size_t nombre, std::size_t) {
+            resultat.premieres.resize(nombre);
+            resultat.absorbees.resize(nombre);
+        },
+        [&](std::size_t i, std::size_t classe, std::size_t) {
+            resultat.classe[i] = classe;
+            resultat.premieres[classe] = i;
+        });
+    pourTranches(n, 8192, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t i = debut; i < fin; ++i) {
+            resultat.absorbee[i] = premiere[i] != i;
+            if (premiere[i] != i) resultat.classe[i] = resultat.classe[premiere[i]];
         }
-    }
+    });
+    // The absorbed positions of each class, in order: the classes are
+    // shared out in ranges among threads, each going through the positions
+    // from the first one of its range on.
+    const std::size_t classes = resultat.premieres.size();
+    constexpr std::size_t PLAGES = 32;
+    const std::size_t plage = std::max<std::size_t>(1, (classes + PLAGES - 1) / PLAGES);
+    pourTranches(classes, plage, [&](std::size_t debut, std::size_t fin) {
+        for (std::size_t i = resultat.premieres[debut]; i < n; ++i) {
+            const std::size_t c = resultat.classe[i];
+            if (c >= debut && c < fin && resultat.absorbee[i]) resultat.absorbees[c].push_back(i);
+        }
+    });
     return resultat;
 }
 
