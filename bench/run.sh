@@ -46,6 +46,10 @@ best_of() {
     local best="" peak=0 status=0 mesure
     mesure="$(mktemp)"
     for _ in $(seq "$n"); do
+        # Each run starts with nothing left to write out from the run before:
+        # a run's output files (hundreds of MB) would otherwise still be on
+        # their way to the disk while the next run replaces them.
+        sync
         /usr/bin/time -o "$mesure" -f '%e %M' "$@" >/dev/null 2>&1 || status=$?
         local t m
         read -r t m < <(tail -1 "$mesure")
