@@ -1052,16 +1052,7 @@ void Recherche::ajouterEnregistrements(std::vector<Reaction>& niveau,
             ++effectifs[groupe(indices[k])];
         }
     });
-    std::vector<std::size_t> debutsGroupes(GROUPES + 1, 0);
-    for (std::size_t g = 0; g < GROUPES; ++g) {
-        std::size_t place = debutsGroupes[g];
-        for (std::size_t t = 0; t < TRANCHES; ++t) {
-            const std::size_t effectif = places[t * GROUPES + g];
-            places[t * GROUPES + g] = place;
-            place += effectif;
-        }
-        debutsGroupes[g + 1] = place;
-    }
+    const std::vector<std::size_t> debutsGroupes = placesParGroupe(places, TRANCHES, GROUPES);
     VecteurBrut<std::uint32_t> parGroupe(total);  // the names of each group, in level order
     pourTranches(TRANCHES, 1, [&](std::size_t t, std::size_t) {
         const auto [debut, fin] = tranche(t);
@@ -1159,7 +1150,6 @@ void Recherche::ajouterUnParUn(std::vector<Reaction>& niveau,
         }
     }
 }
-
 
 void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t debut,
                          std::size_t fin, BlocLu& bloc) {
