@@ -2,7 +2,10 @@
 // line; without, the window.
 #include <iostream>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "ArretExecution.h"
 #include "Recherche.h"
@@ -18,6 +21,38 @@
 #endif
 
 namespace {
+
+// Bank texts that nothing reads any more, freed on threads of their own
+// while the run goes on: giving back the pages of a 150 MB text takes a
+// thread some 15 ms. Every text is freed when the object is destroyed.
+class LiberationsDeFond {
+public:
+    LiberationsDeFond() = default;
+    LiberationsDeFond(const LiberationsDeFond&) = delete;
+    LiberationsDeFond& operator=(const LiberationsDeFond&) = delete;
+    ~LiberationsDeFond() {
+        for (std::thread& fil : fils_) fil.join();
+    }
+
+    // Leaves `flux` empty, as a new stream; its text is freed on another
+    // thread, or here when no thread can be had.
+    void liberer(FluxTexte& flux) {
+        FluxTexte texte;
+        std::swap(flux, texte);
+        try {
+            fils_.reserve(fils_.size() + 1);
+            fils_.emplace_back([libere = std::move(texte)]() mutable { libere = FluxTexte(); });
+        } catch (const std::system_error&) {
+            // No thread could be started: the text was freed here, with the
+            // task that did not start.
+        } catch (const std::bad_alloc&) {
+            // Likewise when there was no room for the thread.
+        }
+    }
+
+private:
+    std::vector<std::thread> fils_;
+};
 
 // The command-line run. Every output file that could not be written whole
 // makes the status 1; the summary is still printed.
@@ -35,15 +70,14 @@ int executionLigneDeCommande(int& argc, char** argv) {
     std::cout << "-> Recherche des reactions et inhibitions" << std::endl;
     rechercheRun = new Recherche(requete);
     Recherche& recherche = *rechercheRun;
-    // Nothing reads the reaction bank after the search: its memory goes
-    // before the assembly takes the network's.
-    {
-        FluxTexte libere;
-        std::swap(requete.fluxReactions, libere);
-    }
+    // Nothing reads the reaction bank after the search, nor the inhibition
+    // bank after the assembly: their memory goes while the run goes on.
+    LiberationsDeFond liberations;
+    liberations.liberer(requete.fluxReactions);
     std::cout << "-> Traitement des reactions trouvees" << std::endl;
     traitementRun = new Traitement(recherche);
     Traitement& traitement = *traitementRun;
+    liberations.liberer(requete.fluxInhibitions);
 
     const bool complet = ecritureSorties(traitement.reseau, requete.formatMto, requete.fichierSortie,
                                          requete.fichierListe);
