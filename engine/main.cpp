@@ -11,6 +11,7 @@
 #include "Recherche.h"
 #include "Requete.h"
 #include "Traitement.h"
+#include "parallele.h"
 #include "renacle.h"
 
 #ifdef RENACLE_GUI
@@ -54,6 +55,28 @@ private:
     std::vector<std::thread> fils_;
 };
 
+// Once the outputs are written nothing reads the levels' reactions any more:
+// the pages of the levels' storage (some 500 MB on a query with a hub
+// metabolite) go back to the system on several threads, instead of being
+// torn down one by one on one thread when the process ends. The levels are
+// moved into vectors that are never destroyed, as the reactions' own memory
+// is never freed (it goes with the process); the search is left with none.
+void rendreNiveaux(Recherche& recherche) {
+    std::vector<std::vector<Reaction>>* rendus = nullptr;
+    try {
+        rendus = new std::vector<std::vector<Reaction>>[2];
+    } catch (const std::bad_alloc&) {
+        return;  // the pages go with the process
+    }
+    std::swap(rendus[0], recherche.reactionsEntrees);
+    std::swap(rendus[1], recherche.reactionsSorties);
+    for (std::size_t cote = 0; cote < 2; ++cote) {
+        for (std::vector<Reaction>& niveau : rendus[cote]) {
+            rendreAuSysteme(niveau.data(), niveau.capacity() * sizeof(Reaction));
+        }
+    }
+}
+
 // The command-line run. Every output file that could not be written whole
 // makes the status 1; the summary is still printed.
 int executionLigneDeCommande(int& argc, char** argv) {
@@ -81,6 +104,7 @@ int executionLigneDeCommande(int& argc, char** argv) {
 
     const bool complet = ecritureSorties(traitement.reseau, requete.formatMto, requete.fichierSortie,
                                          requete.fichierListe);
+    rendreNiveaux(recherche);
 
     std::cout << "Nombre de reactions finales: " << traitement.reseau.size() << "\n\n" << std::endl;
     std::cout << "metabolite de connexions:" << std::endl;

@@ -14,6 +14,11 @@
 
 #include "ReserveFils.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 // Runs lire(k) for the blocks k = 0 .. n - 1 on the threads that can be had
 // (the calling one included), and retenir(k) on the calling thread in block
 // order, each once lire(k) is done. The threads read at most a few blocks
@@ -321,4 +326,28 @@ inline void pourChaque(std::size_t n, bool paralleles, F f) {
     for (const std::exception_ptr& erreur : erreurs) {
         if (erreur) std::rethrow_exception(erreur);
     }
+}
+
+// Gives the whole pages of the room [debut, debut + taille) of anonymous
+// memory (the allocator's) back to the system, pieces of a large room side
+// by side on several threads: the memory they held is free at once, and they
+// read as zeros afterwards. The bytes of pages only partly in the room are
+// left as they are. Where the system cannot, nothing changes.
+inline void rendreAuSysteme(void* debut, std::size_t taille) {
+#if defined(__linux__) && defined(MADV_DONTNEED)
+    const long pageSysteme = ::sysconf(_SC_PAGESIZE);
+    if (pageSysteme <= 0) return;
+    const auto page = static_cast<std::uintptr_t>(pageSysteme);
+    const auto adresse = reinterpret_cast<std::uintptr_t>(debut);
+    const std::uintptr_t premier = (adresse + page - 1) / page * page;
+    const std::uintptr_t fin = (adresse + taille) / page * page;
+    if (fin <= premier) return;
+    constexpr std::size_t PIECE = std::size_t{1} << 22;
+    pourTranches(static_cast<std::size_t>(fin - premier), PIECE, [&](std::size_t a, std::size_t b) {
+        ::madvise(reinterpret_cast<void*>(premier + a), b - a, MADV_DONTNEED);
+    });
+#else
+    (void)debut;
+    (void)taille;
+#endif
 }

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "parallele.h"
 
 TEST(TraiterEnOrdre, EveryBlockReadOnceAndTakenInOrder) {
@@ -202,5 +204,35 @@ TEST(ViderEnParallele, EveryElementFreedOnce) {
         EXPECT_TRUE(v.empty());
         EXPECT_EQ(v.capacity(), 0u);
         for (const std::weak_ptr<int>& temoin : temoins) ASSERT_TRUE(temoin.expired());
+    }
+}
+
+TEST(RendreAuSysteme, WholePagesZeroedAndTheEdgesKept) {
+#if !defined(__linux__)
+    GTEST_SKIP() << "pages are given back on Linux only";
+#endif
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    struct Cas {
+        std::size_t debut;
+        std::size_t taille;
+    };
+    // Within one page, page-aligned, unaligned at both ends, and large
+    // enough to be shared out among threads.
+    const Cas cas[] = {{100, 3000}, {page, 3 * page}, {100, 5 * page}, {7, 9u << 20}};
+    for (const Cas& c : cas) {
+        std::vector<unsigned char> octets(c.debut + c.taille + 3 * page, 0xAB);
+        unsigned char* const base = octets.data();
+        rendreAuSysteme(base + c.debut, c.taille);
+        const auto adresse = reinterpret_cast<std::uintptr_t>(base);
+        for (std::size_t k = 0; k < octets.size(); ++k) {
+            const std::uintptr_t a = adresse + k;
+            const bool pageEntiere = k >= c.debut && (a - a % page) >= adresse + c.debut &&
+                                     (a - a % page) + page <= adresse + c.debut + c.taille;
+            if (pageEntiere) {
+                ASSERT_EQ(octets[k], 0) << "case " << c.debut << "+" << c.taille << ", byte " << k;
+            } else {
+                ASSERT_EQ(octets[k], 0xAB) << "case " << c.debut << "+" << c.taille << ", byte " << k;
+            }
+        }
     }
 }
