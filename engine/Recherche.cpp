@@ -224,15 +224,8 @@ namespace {
 // to be made present when they are written.
 void rendrePresente(void* debut, std::size_t taille) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    constexpr std::uintptr_t PAGE = 4096;
     constexpr std::size_t PIECE = std::size_t{1} << 21;
-    const auto adresse = reinterpret_cast<std::uintptr_t>(debut);
-    const std::uintptr_t premier = (adresse + PAGE - 1) / PAGE * PAGE;
-    const std::uintptr_t fin = (adresse + taille) / PAGE * PAGE;
-    if (fin <= premier || fin - premier < 2 * PIECE) return;
-    pourTranches(static_cast<std::size_t>(fin - premier), PIECE, [&](std::size_t a, std::size_t b) {
-        ::madvise(reinterpret_cast<void*>(premier + a), b - a, MADV_POPULATE_WRITE);
-    });
+    conseillerEnParallele(debut, taille, MADV_POPULATE_WRITE, PIECE, 2 * PIECE);
 #else
     (void)debut;
     (void)taille;

@@ -328,6 +328,26 @@ inline void pourChaque(std::size_t n, bool paralleles, F f) {
     }
 }
 
+#if defined(__linux__)
+// Gives the system the advice `conseil` (of madvise) for the whole pages of
+// the room [debut, debut + taille), in pieces of `piece` bytes side by side
+// on several threads; nothing when those pages make less than `minimum`
+// bytes. A failure only leaves the pages as they were.
+inline void conseillerEnParallele(void* debut, std::size_t taille, int conseil, std::size_t piece,
+                                  std::size_t minimum = 0) {
+    const long pageSysteme = ::sysconf(_SC_PAGESIZE);
+    if (pageSysteme <= 0) return;
+    const auto page = static_cast<std::uintptr_t>(pageSysteme);
+    const auto adresse = reinterpret_cast<std::uintptr_t>(debut);
+    const std::uintptr_t premier = (adresse + page - 1) / page * page;
+    const std::uintptr_t fin = (adresse + taille) / page * page;
+    if (fin <= premier || fin - premier < minimum) return;
+    pourTranches(static_cast<std::size_t>(fin - premier), piece, [&](std::size_t a, std::size_t b) {
+        ::madvise(reinterpret_cast<void*>(premier + a), b - a, conseil);
+    });
+}
+#endif
+
 // Gives the whole pages of the room [debut, debut + taille) of anonymous
 // memory (the allocator's) back to the system, pieces of a large room side
 // by side on several threads: the memory they held is free at once, and they
@@ -335,17 +355,7 @@ inline void pourChaque(std::size_t n, bool paralleles, F f) {
 // left as they are. Where the system cannot, nothing changes.
 inline void rendreAuSysteme(void* debut, std::size_t taille) {
 #if defined(__linux__) && defined(MADV_DONTNEED)
-    const long pageSysteme = ::sysconf(_SC_PAGESIZE);
-    if (pageSysteme <= 0) return;
-    const auto page = static_cast<std::uintptr_t>(pageSysteme);
-    const auto adresse = reinterpret_cast<std::uintptr_t>(debut);
-    const std::uintptr_t premier = (adresse + page - 1) / page * page;
-    const std::uintptr_t fin = (adresse + taille) / page * page;
-    if (fin <= premier) return;
-    constexpr std::size_t PIECE = std::size_t{1} << 22;
-    pourTranches(static_cast<std::size_t>(fin - premier), PIECE, [&](std::size_t a, std::size_t b) {
-        ::madvise(reinterpret_cast<void*>(premier + a), b - a, MADV_DONTNEED);
-    });
+    conseillerEnParallele(debut, taille, MADV_DONTNEED, std::size_t{1} << 22);
 #else
     (void)debut;
     (void)taille;
