@@ -25,14 +25,24 @@
 // ahead of retenir, which bounds the memory that read blocks hold. An
 // exception of lire(k) is rethrown on the calling thread in place of
 // retenir(k); every thread has stopped when the function returns or throws.
+// The calling thread, whose taking bounds the whole (a writer), sees a read
+// block by a flag of its own and sleeps only for a block not read yet; each
+// block taken lets one waiting thread go on: it is neither woken late nor
+// kept in line behind the threads it lets go.
 template <class Lire, class Retenir>
 inline void traiterEnOrdre(std::size_t n, Lire lire, Retenir retenir) {
-    std::mutex verrou;
-    std::condition_variable signal;
-    std::vector<char> lus(n, 0);
-    std::vector<std::exception_ptr> erreurs(n);
+    struct Bloc {
+        std::atomic<bool> lu{false};
+        std::exception_ptr erreur;
+    };
+    std::vector<Bloc> blocs(n);
     std::atomic<std::size_t> suivant{0};
-    std::size_t retenus = 0;
+    std::atomic<std::size_t> retenus{0};
+    // The block the calling thread sleeps for, n when it does not.
+    std::atomic<std::size_t> attendu{n};
+    std::mutex verrou;
+    std::condition_variable place;
+    std::condition_variable pret;
     bool arret = false;
 
     const unsigned coeurs = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
@@ -40,22 +50,24 @@ inline void traiterEnOrdre(std::size_t n, Lire lire, Retenir retenir) {
     const std::size_t avance = 2 * (fils + 1);
 
     const auto lireBloc = [&](std::size_t k) {
-        std::exception_ptr erreur;
         try {
             lire(k);
         } catch (...) {
-            erreur = std::current_exception();
+            blocs[k].erreur = std::current_exception();
         }
-        std::lock_guard<std::mutex> garde(verrou);
-        erreurs[k] = erreur;
-        lus[k] = 1;
-        signal.notify_all();
+        blocs[k].lu.store(true);
+        // Read after the flag is set: either the calling thread sees the
+        // flag, or this thread sees it waiting and wakes it under the lock.
+        if (attendu.load() == k) {
+            { std::lock_guard<std::mutex> garde(verrou); }
+            pret.notify_one();
+        }
     };
     const auto travailler = [&] {
         for (;;) {
             {
                 std::unique_lock<std::mutex> garde(verrou);
-                signal.wait(garde, [&] { return arret || suivant.load() < retenus + avance; });
+                place.wait(garde, [&] { return arret || suivant.load() < retenus.load() + avance; });
                 if (arret) return;
             }
             const std::size_t k = suivant.fetch_add(1);
@@ -68,7 +80,7 @@ inline void traiterEnOrdre(std::size_t n, Lire lire, Retenir retenir) {
     // Stops and waits for the threads however the reading ends.
     struct Arret {
         std::mutex& verrou;
-        std::condition_variable& signal;
+        std::condition_variable& place;
         bool& arret;
         std::vector<Fil>& threads;
         ~Arret() {
@@ -76,10 +88,10 @@ inline void traiterEnOrdre(std::size_t n, Lire lire, Retenir retenir) {
                 std::lock_guard<std::mutex> garde(verrou);
                 arret = true;
             }
-            signal.notify_all();
+            place.notify_all();
             for (Fil& t : threads) t.join();
         }
-    } arreter{verrou, signal, arret, threads};
+    } arreter{verrou, place, arret, threads};
     try {
         for (std::size_t k = 0; k < fils; ++k) threads.emplace_back(travailler);
     } catch (const std::system_error&) {
@@ -88,22 +100,20 @@ inline void traiterEnOrdre(std::size_t n, Lire lire, Retenir retenir) {
 
     for (std::size_t k = 0; k < n; ++k) {
         std::size_t libre = k;
-        if (suivant.compare_exchange_strong(libre, k + 1)) {
-            lireBloc(k);
-        }
-        std::exception_ptr erreur;
-        {
+        if (suivant.compare_exchange_strong(libre, k + 1)) lireBloc(k);
+        if (!blocs[k].lu.load()) {
             std::unique_lock<std::mutex> garde(verrou);
-            signal.wait(garde, [&] { return lus[k] != 0; });
-            erreur = erreurs[k];
+            attendu.store(k);
+            pret.wait(garde, [&] { return blocs[k].lu.load(); });
+            attendu.store(n);
         }
-        if (erreur) std::rethrow_exception(erreur);
+        if (blocs[k].erreur) std::rethrow_exception(blocs[k].erreur);
         retenir(k);
         {
             std::lock_guard<std::mutex> garde(verrou);
-            retenus = k + 1;
+            retenus.store(k + 1);
         }
-        signal.notify_all();
+        place.notify_one();
     }
 }
 

@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstddef>
 #include <cstdint>
 #include <random>
@@ -19,13 +21,22 @@
 #include "parallele.h"
 
 TEST(TraiterEnOrdre, EveryBlockReadOnceAndTakenInOrder) {
-    for (std::size_t n : {0u, 1u, 2u, 7u, 300u}) {
+    // With slow blocks, the taking thread sleeps until they are read, and
+    // the others overtake them.
+    struct Cas {
+        std::size_t n;
+        bool lents;
+    };
+    for (const Cas& cas : {Cas{0, false}, Cas{1, false}, Cas{2, true}, Cas{7, false}, Cas{7, true},
+                           Cas{300, false}, Cas{300, true}}) {
+        const std::size_t n = cas.n;
         std::vector<std::atomic<int>> lectures(n);
         std::vector<std::size_t> valeurs(n, 0);
         std::vector<std::size_t> ordre;
         traiterEnOrdre(
             n,
             [&](std::size_t k) {
+                if (cas.lents && k % 5 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 ++lectures[k];
                 valeurs[k] = k * k;
             },
