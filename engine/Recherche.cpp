@@ -425,14 +425,28 @@ struct Recherche::Voies {
 
 // A line that a way wants, as read by any thread: its reaction, read once for
 // both sides, which compare it in place until the pass ends.
+//
+// What the parts read of every line they take comes first, in its first
+// hundred bytes, ahead of the reaction: a part takes lines that other
+// threads have just written, and each cache line it reads waits for memory.
 struct Recherche::LigneLue {
-    std::size_t position = 0;  // offset of the line in the bank, which identifies it
-    std::string_view texte;
+    std::uint64_t signature = 0;       // IndexReactions::signature(*reaction)
+    std::uint64_t hachageEC = 0;       // TableNoms::hacher of columns 0 and 2
+    std::uint64_t hachageOrigine = 0;
     std::string_view numeroEC;  // columns 0 and 2 of the line
     std::string_view origine;
+    // The amont list of the records that the reaction continues on each side
+    // (its substrates' for the input side, its products' for the output
+    // side), for the side tests that take it: found by the reading threads,
+    // which the sides then do not wait for.
+    const ListeAmont* amontEntrees = nullptr;
+    const ListeAmont* amontSorties = nullptr;
+    // The reaction's numbers of substrates and products, for the parts' keys.
+    std::size_t substrats = 0;
+    std::size_t produits = 0;
     unsigned voies = 0;
-    std::optional<Reaction> reaction;  // none: the reaction reader refused the line
-    bool valide = false;               // reactionValide(*reaction)
+    bool lue = false;     // the reaction is read (while the parts take lines)
+    bool valide = false;  // reactionValide(*reaction)
     // Each side took the line: written by that side only. A line that both
     // sides took gives its reaction to one level and a copy to the other.
     bool retenueEntrees = false;
@@ -451,16 +465,10 @@ struct Recherche::LigneLue {
             return *this;
         }
     } partage;
-    std::uint64_t signature = 0;       // IndexReactions::signature(*reaction)
-    std::uint64_t hachageEC = 0;       // TableNoms::hacher of columns 0 and 2
-    std::uint64_t hachageOrigine = 0;
-    // The amont list of the records that the reaction continues on each side
-    // (its substrates' for the input side, its products' for the output
-    // side), for the side tests that take it: found by the reading threads,
-    // which the sides then do not wait for.
-    const ListeAmont* amontEntrees = nullptr;
-    const ListeAmont* amontSorties = nullptr;
+    std::size_t position = 0;  // offset of the line in the bank, which identifies it
+    std::string_view texte;
     std::exception_ptr arret;          // the reader stopped the run on this line
+    std::optional<Reaction> reaction;  // none: the reaction reader refused the line
 };
 
 struct Recherche::BlocLu {
@@ -500,6 +508,7 @@ struct Recherche::PartieNiveau {
     // read long before.
     std::deque<std::string> textes;
     std::string_view dernierEC;  // the EC number of the part's last line, in that line
+    std::string_view derniereOrigine;  // and its origine
     // The inhibitor lists given to the part's last inhibited line, and its
     // EC number and origine, in that line.
     const ListesInhibiteurs* listesInhibees = nullptr;
@@ -650,11 +659,17 @@ void Recherche::rechercheReactions(int i) {
             niveau.prises.reserve(place);
             niveau.cles.reserve(place);
         }
-        // The index's slot of a line a few lines ahead is fetched while the
-        // line before it is tested: in a large level each test would
-        // otherwise wait for memory.
+        // The line twice as far ahead is fetched, then the index's slot of
+        // a line a few lines ahead, while the line before them is tested: in
+        // a large level each test would otherwise wait for memory.
         constexpr std::size_t AVANCE = 8;
         for (std::size_t n = 0; n < positions.size() && positions[n] < fin; ++n) {
+            if (n + 2 * AVANCE < positions.size()) {
+                const LigneLue& ligne = lignes[positions[n + 2 * AVANCE]];
+                precharger(&ligne);
+                precharger(reinterpret_cast<const char*>(&ligne) + 64);
+                precharger(&ligne.voies);
+            }
             if (n + AVANCE < positions.size() && positions[n + AVANCE] < fin) {
                 niveau.index.preparer(lignes[positions[n + AVANCE]].signature);
             }
@@ -1223,6 +1238,9 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
             lue.reaction.emplace(neuf, nombre);
             const Reaction& reaction = *lue.reaction;
             lue.valide = reactionValide(reaction);
+            lue.substrats = reaction.substrats.size();
+            lue.produits = reaction.produits.size();
+            lue.lue = true;
             // Each name hashed once, for the signature and the records.
             hachages.clear();
             for (const std::string& nom : reaction.substrats) hachages.push_back(TableNoms::hacher(nom));
@@ -1261,10 +1279,12 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
                                                   metabolitesSorties, suiviSorties_);
             }
         } catch (const LigneInvalide&) {
+            lue.lue = false;
             lue.reaction.reset();
             bloc.refusees.push_back(static_cast<std::uint32_t>(bloc.lignes.size() - 1));
         } catch (...) {
             // A malformed pH column stops the run when the line's turn comes.
+            lue.lue = false;
             lue.reaction.reset();
             lue.arret = std::current_exception();
             bloc.premierArret = std::min(bloc.premierArret, bloc.lignes.size() - 1);
@@ -1275,7 +1295,7 @@ void Recherche::lireBloc(const Voies& voies, std::string_view texte, std::size_t
 }
 
 void Recherche::retenirLigne(int i, LigneLue& lue, bool entree, PartieNiveau& partie) {
-    if (!lue.reaction) return;
+    if (!lue.lue) return;
     const unsigned inhibee = entree ? INHIBEE_ENTREE : INHIBEE_SORTIE;
     const unsigned cote = entree ? ENTREE : SORTIE;
     // The side test also wants a reaction within the query's limits.
@@ -1314,11 +1334,17 @@ void Recherche::retenirLigne(int i, LigneLue& lue, bool entree, PartieNiveau& pa
         const std::size_t numeroEC =
             memeEC ? partie.cles.back().numeroEC : partie.numero(partie.numerosEC, lue.numeroEC, lue.hachageEC);
         partie.dernierEC = lue.numeroEC;
-        const std::size_t numeroOrigine = partie.numero(partie.numerosOrigine, lue.origine, lue.hachageOrigine);
+        // Most often the origine of the part's last line too.
+        const bool memeOrigine = !partie.cles.empty() &&
+                                 partie.numerosOrigine.hachage(partie.cles.back().numeroOrigine) == lue.hachageOrigine &&
+                                 partie.derniereOrigine == lue.origine;
+        const std::size_t numeroOrigine =
+            memeOrigine ? partie.cles.back().numeroOrigine
+                        : partie.numero(partie.numerosOrigine, lue.origine, lue.hachageOrigine);
+        partie.derniereOrigine = lue.origine;
         partie.cles.push_back(IndexReactions::CleNumerotee{static_cast<std::uint32_t>(numeroEC),
                                                            static_cast<std::uint32_t>(numeroOrigine),
-                                                           lue.reaction->substrats.size(),
-                                                           lue.reaction->produits.size()});
+                                                           lue.substrats, lue.produits});
     }
 }
 
