@@ -75,9 +75,18 @@ constexpr std::size_t EC_PAR_TACHE = 16;
 // Reactions of a level that one thread numbers at a time.
 constexpr std::size_t TRANCHE_NUMEROS = 16384;
 
-// Asks the processor to fetch the reaction's lists of names, then the texts
-// of its origine and names: reading a reaction's texts otherwise waits for
-// memory at each of them.
+// Asks the processor to fetch the reaction itself, then its lists of names,
+// then the texts of its origine and names: reading a reaction's texts
+// otherwise waits for memory at each of them. A level's reactions lie one
+// after the other, each a few cache lines long: the processor does not fetch
+// them far enough ahead on its own.
+void preparerReaction(const Reaction& reaction) {
+    // Its texts' fields, from the start of the object to its lists of names.
+    const char* const debut = reinterpret_cast<const char*>(&reaction);
+    const char* const fin = reinterpret_cast<const char*>(&reaction.produits + 1);
+    for (const char* p = debut; p < fin; p += 64) precharger(p);
+    precharger(fin - 1);
+}
 void preparerListes(const Reaction& reaction) {
     precharger(reaction.origine.data());
     precharger(reaction.substrats.data());
@@ -364,8 +373,9 @@ Traitement::Numeros::Numeros(Recherche& recherche) {
         std::string_view derniers[2];
         std::uint32_t numerosDerniers[2] = {0, 0};
         for (std::size_t r = 0; r < tranche.nombre; ++r) {
-            // The texts of a reaction lie apart from it in memory: those of
-            // the next reactions are fetched ahead, in two steps.
+            // The texts of a reaction lie apart from it in memory: the next
+            // reactions, then their texts, are fetched ahead, in three steps.
+            if (r + 4 * AVANCE < tranche.nombre) preparerReaction(tranche.debut[r + 4 * AVANCE]);
             if (r + 2 * AVANCE < tranche.nombre) preparerListes(tranche.debut[r + 2 * AVANCE]);
             if (r + AVANCE < tranche.nombre) preparerTextes(tranche.debut[r + AVANCE]);
             lire(tranche.debut[r], tranche.fiches[r], tranche.noms, numeroterLocal,
