@@ -323,12 +323,75 @@ void Traitement::Numeros::classer() {
         nombreReactions_ > std::numeric_limits<std::uint32_t>::max()) {
         return;
     }
-    const std::vector<std::size_t> premiers = premiersEquivalents(
-        nombreReactions_, [&](std::size_t i) { return vueIndice(i).fiche->signature; },
-        [&](std::size_t j, std::size_t i) { return egales(vueIndice(j), vueIndice(i)); });
-    classes_.resize(premiers.size());
-    pourTranches(premiers.size(), TRANCHE_NUMEROS, [&](std::size_t debut, std::size_t fin) {
-        for (std::size_t i = debut; i < fin; ++i) classes_[i] = static_cast<std::uint32_t>(premiers[i]);
+    // The reactions are put into parts by their signature, chunk by chunk on
+    // several threads, each with its indice; then each part finds the first
+    // of each class on a thread of its own, going through its reactions by
+    // ascending indice: the first of a class is the reaction of the lowest
+    // indice equal to it, whatever the threads' pace. The parts read their
+    // reactions' signatures one after the other, not from the fiches.
+    const std::size_t nombreTranches = tranches_.size();
+    // Few reactions stay in one part: a thread per part would cost more.
+    const unsigned bits = nombreReactions_ < 4 * TRANCHE_NUMEROS ? 0 : BITS_PARTIES;
+    const std::size_t parties = std::size_t{1} << bits;
+    const auto partie = [&](std::uint64_t signature) {
+        return bits == 0 ? 0 : static_cast<std::size_t>(melanger(signature) >> (64 - bits));
+    };
+    std::vector<std::size_t> premiersIndices(nombreTranches);  // the chunks follow the indices
+    for (std::size_t k = 0, indice = 0; k < nombreTranches; indice += tranches_[k++].nombre) {
+        premiersIndices[k] = indice;
+    }
+    std::vector<std::size_t> places(nombreTranches * parties, 0);  // per chunk and part
+    pourTranches(nombreTranches, 1, [&](std::size_t k, std::size_t) {
+        std::size_t* const effectifs = &places[k * parties];
+        for (const Fiche& fiche : tranches_[k].fiches) ++effectifs[partie(fiche.signature)];
+    });
+    const std::vector<std::size_t> debuts = placesParGroupe(places, nombreTranches, parties);
+    struct Place {
+        std::uint64_t signature;
+        std::uint32_t indice;
+    };
+    constexpr std::uint32_t LIBRE = std::numeric_limits<std::uint32_t>::max();
+    VecteurBrut<Place> ordre(nombreReactions_);
+    pourTranches(nombreTranches, 1, [&](std::size_t k, std::size_t) {
+        std::size_t* const suivantes = &places[k * parties];
+        const std::vector<Fiche>& fiches = tranches_[k].fiches;
+        for (std::size_t r = 0; r < fiches.size(); ++r) {
+            ordre[suivantes[partie(fiches[r].signature)]++] =
+                Place{fiches[r].signature, static_cast<std::uint32_t>(premiersIndices[k] + r)};
+        }
+    });
+    classes_.resize(nombreReactions_);
+    // Each part: a table of the first reaction of each class met so far,
+    // found by signature; reactions of equal signatures that differ take the
+    // next free slots. The slots and the fiches of the next reactions are
+    // fetched ahead.
+    pourTranches(parties, 1, [&](std::size_t p, std::size_t) {
+        const std::size_t debut = debuts[p], fin = debuts[p + 1];
+        std::size_t capacite = 16;
+        while (capacite < 2 * (fin - debut)) capacite *= 2;
+        const std::size_t masque = capacite - 1;
+        const auto case_ = [&](std::uint64_t signature) {
+            return static_cast<std::size_t>(melanger(signature)) & masque;
+        };
+        std::vector<Place> table(capacite, Place{0, LIBRE});
+        for (std::size_t k = debut; k < fin; ++k) {
+            if (k + 2 * AVANCE < fin) precharger(&table[case_(ordre[k + 2 * AVANCE].signature)]);
+            if (k + AVANCE < fin) precharger(vueIndice(ordre[k + AVANCE].indice).fiche);
+            const Place courante = ordre[k];
+            for (std::size_t s = case_(courante.signature);; s = (s + 1) & masque) {
+                const Place premiere = table[s];
+                if (premiere.indice == LIBRE) {
+                    table[s] = courante;
+                    classes_[courante.indice] = courante.indice;
+                    break;
+                }
+                if (premiere.signature == courante.signature &&
+                    egales(vueIndice(premiere.indice), vueIndice(courante.indice))) {
+                    classes_[courante.indice] = premiere.indice;
+                    break;
+                }
+            }
+        }
     });
 }
 
