@@ -107,6 +107,13 @@ constexpr std::size_t TRANCHE_REACTIONS = 8192;
 constexpr std::size_t BLOCS_JOINTES = 256;
 constexpr std::size_t JOINTES_MIN = 16;
 
+// Blocks of the joined reactions of a step that their amont lists are first
+// told apart by, the fewest joined reactions of a block, and the parts of
+// the lists' addresses that the blocks' lists are then merged by.
+constexpr std::size_t BLOCS_CANDIDATES = 64;
+constexpr std::size_t TRANCHE_CANDIDATES = 4096;
+constexpr std::size_t PARTIES_CANDIDATES = 16;
+
 // Runs f(debut, fin) on blocks of [0, n) on several threads.
 template <class F>
 void parTranches(std::size_t n, F f) {
@@ -725,16 +732,22 @@ bool Traitement::Adresses::ajouter(const void* adresse) {
             if (a != nullptr) ajouter(a);
         }
     }
+    const void*& place = cases_[case_(adresse)];
+    if (place == adresse) return false;
+    place = adresse;
+    ++nombre_;
+    return true;
+}
+
+bool Traitement::Adresses::contient(const void* adresse) const {
+    return !cases_.empty() && cases_[case_(adresse)] == adresse;
+}
+
+std::size_t Traitement::Adresses::case_(const void* adresse) const {
     const std::size_t masque = cases_.size() - 1;
-    for (std::size_t k = static_cast<std::size_t>(melanger(reinterpret_cast<std::uintptr_t>(adresse))) & masque;;
-         k = (k + 1) & masque) {
-        if (cases_[k] == adresse) return false;
-        if (cases_[k] == nullptr) {
-            cases_[k] = adresse;
-            ++nombre_;
-            return true;
-        }
-    }
+    std::size_t k = static_cast<std::size_t>(melanger(reinterpret_cast<std::uintptr_t>(adresse))) & masque;
+    while (cases_[k] != adresse && cases_[k] != nullptr) k = (k + 1) & masque;
+    return k;
 }
 
 void Traitement::offrir(const VecteurBrut<Jointe>& jointes, Tentatives& tentatives) {
@@ -746,13 +759,48 @@ void Traitement::offrir(const VecteurBrut<Jointe>& jointes, Tentatives& tentativ
         std::vector<Reaction*> union_;              // made when there are several parts
         const std::vector<Reaction*>* reactions;  // offered
     };
+    // The first joined reaction of each list not offered before the step is
+    // found on several threads: by blocks of joined reactions, the lists not
+    // in the set, each once per block; then by parts of their addresses, the
+    // first block of each. Only these are taken in order on one thread.
+    const std::size_t largeur =
+        std::max(TRANCHE_CANDIDATES, (jointes.size() + BLOCS_CANDIDATES - 1) / BLOCS_CANDIDATES);
+    const std::size_t nombreBlocs = (jointes.size() + largeur - 1) / largeur;
+    const std::size_t parties = nombreBlocs < 2 ? 1 : PARTIES_CANDIDATES;
+    const auto partie = [&](const void* identite) {
+        return static_cast<std::size_t>(melanger(reinterpret_cast<std::uintptr_t>(identite)) % parties);
+    };
+    std::vector<std::vector<std::size_t>> candidates(nombreBlocs * parties);  // per block and part
+    pourTranches(jointes.size(), largeur, [&](std::size_t debut, std::size_t fin) {
+        std::vector<std::size_t>* const parPartie = &candidates[debut / largeur * parties];
+        Adresses vues;
+        const void* derniere = nullptr;
+        for (std::size_t j = debut; j < fin; ++j) {
+            const void* identite = jointes[j].identite;
+            if (identite == nullptr || identite == derniere) continue;
+            derniere = identite;
+            if (offertes_.contient(identite) || !vues.ajouter(identite)) continue;
+            parPartie[partie(identite)].push_back(j);
+        }
+    });
+    std::vector<std::vector<std::size_t>> premieres(parties);
+    pourTranches(parties, 1, [&](std::size_t p, std::size_t) {
+        Adresses vues;
+        for (std::size_t b = 0; b < nombreBlocs; ++b) {
+            for (std::size_t j : candidates[b * parties + p]) {
+                if (vues.ajouter(jointes[j].identite)) premieres[p].push_back(j);
+            }
+        }
+    });
+    std::vector<std::size_t> ordre;
+    for (const std::vector<std::size_t>& liste : premieres) ordre.insert(ordre.end(), liste.begin(), liste.end());
+    std::sort(ordre.begin(), ordre.end());
+
+    // A list may still have been offered by an earlier one, as a part of a
+    // union.
     std::vector<Nouvelle> nouvelles;
-    const void* derniere = nullptr;
-    for (std::size_t j = 0; j < jointes.size(); ++j) {
-        const void* identite = jointes[j].identite;
-        if (identite == nullptr || identite == derniere) continue;
-        derniere = identite;
-        if (!offertes_.ajouter(identite)) continue;
+    for (std::size_t j : ordre) {
+        if (!offertes_.ajouter(jointes[j].identite)) continue;
         Nouvelle nouvelle{j, {}, {}, nullptr};
         const ListeAmont& amont = jointes[j].reaction->amont;
         if (const std::vector<ListeAmont::Composante>* composantes = amont.composantes()) {
