@@ -75,9 +75,18 @@ constexpr std::size_t EC_PAR_TACHE = 16;
 // Reactions of a level that one thread numbers at a time.
 constexpr std::size_t TRANCHE_NUMEROS = 16384;
 
-// Asks the processor to fetch the reaction's lists of names, then the texts
-// of its origine and names: reading a reaction's texts otherwise waits for
-// memory at each of them.
+// Asks the processor to fetch the reaction itself, then its lists of names,
+// then the texts of its origine and names: reading a reaction's texts
+// otherwise waits for memory at each of them. A level's reactions lie one
+// after the other, each a few cache lines long: the processor does not fetch
+// them far enough ahead on its own.
+void preparerReaction(const Reaction& reaction) {
+    // Its texts' fields, from the start of the object to its lists of names.
+    const char* const debut = reinterpret_cast<const char*>(&reaction);
+    const char* const fin = reinterpret_cast<const char*>(&reaction.produits + 1);
+    for (const char* p = debut; p < fin; p += 64) precharger(p);
+    precharger(fin - 1);
+}
 void preparerListes(const Reaction& reaction) {
     precharger(reaction.origine.data());
     precharger(reaction.substrats.data());
@@ -97,6 +106,13 @@ constexpr std::size_t TRANCHE_REACTIONS = 8192;
 // by, and the fewest joined reactions of a block.
 constexpr std::size_t BLOCS_JOINTES = 256;
 constexpr std::size_t JOINTES_MIN = 16;
+
+// Blocks of the joined reactions of a step that their amont lists are first
+// told apart by, the fewest joined reactions of a block, and the parts of
+// the lists' addresses that the blocks' lists are then merged by.
+constexpr std::size_t BLOCS_CANDIDATES = 64;
+constexpr std::size_t TRANCHE_CANDIDATES = 4096;
+constexpr std::size_t PARTIES_CANDIDATES = 16;
 
 // Runs f(debut, fin) on blocks of [0, n) on several threads.
 template <class F>
@@ -314,12 +330,75 @@ void Traitement::Numeros::classer() {
         nombreReactions_ > std::numeric_limits<std::uint32_t>::max()) {
         return;
     }
-    const std::vector<std::size_t> premiers = premiersEquivalents(
-        nombreReactions_, [&](std::size_t i) { return vueIndice(i).fiche->signature; },
-        [&](std::size_t j, std::size_t i) { return egales(vueIndice(j), vueIndice(i)); });
-    classes_.resize(premiers.size());
-    pourTranches(premiers.size(), TRANCHE_NUMEROS, [&](std::size_t debut, std::size_t fin) {
-        for (std::size_t i = debut; i < fin; ++i) classes_[i] = static_cast<std::uint32_t>(premiers[i]);
+    // The reactions are put into parts by their signature, chunk by chunk on
+    // several threads, each with its indice; then each part finds the first
+    // of each class on a thread of its own, going through its reactions by
+    // ascending indice: the first of a class is the reaction of the lowest
+    // indice equal to it, whatever the threads' pace. The parts read their
+    // reactions' signatures one after the other, not from the fiches.
+    const std::size_t nombreTranches = tranches_.size();
+    // Few reactions stay in one part: a thread per part would cost more.
+    const unsigned bits = nombreReactions_ < 4 * TRANCHE_NUMEROS ? 0 : BITS_PARTIES;
+    const std::size_t parties = std::size_t{1} << bits;
+    const auto partie = [&](std::uint64_t signature) {
+        return bits == 0 ? 0 : static_cast<std::size_t>(melanger(signature) >> (64 - bits));
+    };
+    std::vector<std::size_t> premiersIndices(nombreTranches);  // the chunks follow the indices
+    for (std::size_t k = 0, indice = 0; k < nombreTranches; indice += tranches_[k++].nombre) {
+        premiersIndices[k] = indice;
+    }
+    std::vector<std::size_t> places(nombreTranches * parties, 0);  // per chunk and part
+    pourTranches(nombreTranches, 1, [&](std::size_t k, std::size_t) {
+        std::size_t* const effectifs = &places[k * parties];
+        for (const Fiche& fiche : tranches_[k].fiches) ++effectifs[partie(fiche.signature)];
+    });
+    const std::vector<std::size_t> debuts = placesParGroupe(places, nombreTranches, parties);
+    struct Place {
+        std::uint64_t signature;
+        std::uint32_t indice;
+    };
+    constexpr std::uint32_t LIBRE = std::numeric_limits<std::uint32_t>::max();
+    VecteurBrut<Place> ordre(nombreReactions_);
+    pourTranches(nombreTranches, 1, [&](std::size_t k, std::size_t) {
+        std::size_t* const suivantes = &places[k * parties];
+        const std::vector<Fiche>& fiches = tranches_[k].fiches;
+        for (std::size_t r = 0; r < fiches.size(); ++r) {
+            ordre[suivantes[partie(fiches[r].signature)]++] =
+                Place{fiches[r].signature, static_cast<std::uint32_t>(premiersIndices[k] + r)};
+        }
+    });
+    classes_.resize(nombreReactions_);
+    // Each part: a table of the first reaction of each class met so far,
+    // found by signature; reactions of equal signatures that differ take the
+    // next free slots. The slots and the fiches of the next reactions are
+    // fetched ahead.
+    pourTranches(parties, 1, [&](std::size_t p, std::size_t) {
+        const std::size_t debut = debuts[p], fin = debuts[p + 1];
+        std::size_t capacite = 16;
+        while (capacite < 2 * (fin - debut)) capacite *= 2;
+        const std::size_t masque = capacite - 1;
+        const auto case_ = [&](std::uint64_t signature) {
+            return static_cast<std::size_t>(melanger(signature)) & masque;
+        };
+        std::vector<Place> table(capacite, Place{0, LIBRE});
+        for (std::size_t k = debut; k < fin; ++k) {
+            if (k + 2 * AVANCE < fin) precharger(&table[case_(ordre[k + 2 * AVANCE].signature)]);
+            if (k + AVANCE < fin) precharger(vueIndice(ordre[k + AVANCE].indice).fiche);
+            const Place courante = ordre[k];
+            for (std::size_t s = case_(courante.signature);; s = (s + 1) & masque) {
+                const Place premiere = table[s];
+                if (premiere.indice == LIBRE) {
+                    table[s] = courante;
+                    classes_[courante.indice] = courante.indice;
+                    break;
+                }
+                if (premiere.signature == courante.signature &&
+                    egales(vueIndice(premiere.indice), vueIndice(courante.indice))) {
+                    classes_[courante.indice] = premiere.indice;
+                    break;
+                }
+            }
+        }
     });
 }
 
@@ -364,8 +443,9 @@ Traitement::Numeros::Numeros(Recherche& recherche) {
         std::string_view derniers[2];
         std::uint32_t numerosDerniers[2] = {0, 0};
         for (std::size_t r = 0; r < tranche.nombre; ++r) {
-            // The texts of a reaction lie apart from it in memory: those of
-            // the next reactions are fetched ahead, in two steps.
+            // The texts of a reaction lie apart from it in memory: the next
+            // reactions, then their texts, are fetched ahead, in three steps.
+            if (r + 4 * AVANCE < tranche.nombre) preparerReaction(tranche.debut[r + 4 * AVANCE]);
             if (r + 2 * AVANCE < tranche.nombre) preparerListes(tranche.debut[r + 2 * AVANCE]);
             if (r + AVANCE < tranche.nombre) preparerTextes(tranche.debut[r + AVANCE]);
             lire(tranche.debut[r], tranche.fiches[r], tranche.noms, numeroterLocal,
@@ -652,16 +732,22 @@ bool Traitement::Adresses::ajouter(const void* adresse) {
             if (a != nullptr) ajouter(a);
         }
     }
+    const void*& place = cases_[case_(adresse)];
+    if (place == adresse) return false;
+    place = adresse;
+    ++nombre_;
+    return true;
+}
+
+bool Traitement::Adresses::contient(const void* adresse) const {
+    return !cases_.empty() && cases_[case_(adresse)] == adresse;
+}
+
+std::size_t Traitement::Adresses::case_(const void* adresse) const {
     const std::size_t masque = cases_.size() - 1;
-    for (std::size_t k = static_cast<std::size_t>(melanger(reinterpret_cast<std::uintptr_t>(adresse))) & masque;;
-         k = (k + 1) & masque) {
-        if (cases_[k] == adresse) return false;
-        if (cases_[k] == nullptr) {
-            cases_[k] = adresse;
-            ++nombre_;
-            return true;
-        }
-    }
+    std::size_t k = static_cast<std::size_t>(melanger(reinterpret_cast<std::uintptr_t>(adresse))) & masque;
+    while (cases_[k] != adresse && cases_[k] != nullptr) k = (k + 1) & masque;
+    return k;
 }
 
 void Traitement::offrir(const VecteurBrut<Jointe>& jointes, Tentatives& tentatives) {
@@ -673,13 +759,48 @@ void Traitement::offrir(const VecteurBrut<Jointe>& jointes, Tentatives& tentativ
         std::vector<Reaction*> union_;              // made when there are several parts
         const std::vector<Reaction*>* reactions;  // offered
     };
+    // The first joined reaction of each list not offered before the step is
+    // found on several threads: by blocks of joined reactions, the lists not
+    // in the set, each once per block; then by parts of their addresses, the
+    // first block of each. Only these are taken in order on one thread.
+    const std::size_t largeur =
+        std::max(TRANCHE_CANDIDATES, (jointes.size() + BLOCS_CANDIDATES - 1) / BLOCS_CANDIDATES);
+    const std::size_t nombreBlocs = (jointes.size() + largeur - 1) / largeur;
+    const std::size_t parties = nombreBlocs < 2 ? 1 : PARTIES_CANDIDATES;
+    const auto partie = [&](const void* identite) {
+        return static_cast<std::size_t>(melanger(reinterpret_cast<std::uintptr_t>(identite)) % parties);
+    };
+    std::vector<std::vector<std::size_t>> candidates(nombreBlocs * parties);  // per block and part
+    pourTranches(jointes.size(), largeur, [&](std::size_t debut, std::size_t fin) {
+        std::vector<std::size_t>* const parPartie = &candidates[debut / largeur * parties];
+        Adresses vues;
+        const void* derniere = nullptr;
+        for (std::size_t j = debut; j < fin; ++j) {
+            const void* identite = jointes[j].identite;
+            if (identite == nullptr || identite == derniere) continue;
+            derniere = identite;
+            if (offertes_.contient(identite) || !vues.ajouter(identite)) continue;
+            parPartie[partie(identite)].push_back(j);
+        }
+    });
+    std::vector<std::vector<std::size_t>> premieres(parties);
+    pourTranches(parties, 1, [&](std::size_t p, std::size_t) {
+        Adresses vues;
+        for (std::size_t b = 0; b < nombreBlocs; ++b) {
+            for (std::size_t j : candidates[b * parties + p]) {
+                if (vues.ajouter(jointes[j].identite)) premieres[p].push_back(j);
+            }
+        }
+    });
+    std::vector<std::size_t> ordre;
+    for (const std::vector<std::size_t>& liste : premieres) ordre.insert(ordre.end(), liste.begin(), liste.end());
+    std::sort(ordre.begin(), ordre.end());
+
+    // A list may still have been offered by an earlier one, as a part of a
+    // union.
     std::vector<Nouvelle> nouvelles;
-    const void* derniere = nullptr;
-    for (std::size_t j = 0; j < jointes.size(); ++j) {
-        const void* identite = jointes[j].identite;
-        if (identite == nullptr || identite == derniere) continue;
-        derniere = identite;
-        if (!offertes_.ajouter(identite)) continue;
+    for (std::size_t j : ordre) {
+        if (!offertes_.ajouter(jointes[j].identite)) continue;
         Nouvelle nouvelle{j, {}, {}, nullptr};
         const ListeAmont& amont = jointes[j].reaction->amont;
         if (const std::vector<ListeAmont::Composante>* composantes = amont.composantes()) {

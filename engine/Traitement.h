@@ -156,8 +156,12 @@ private:
     public:
         // False when the address was in the set already.
         bool ajouter(const void* adresse);
+        bool contient(const void* adresse) const;
 
     private:
+        // The slot that holds the address, or the free one where it would go.
+        std::size_t case_(const void* adresse) const;
+
         std::vector<const void*> cases_;
         std::size_t nombre_ = 0;
     };
