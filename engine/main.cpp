@@ -61,8 +61,23 @@ private:
 // torn down one by one on one thread when the process ends. The levels are
 // moved into vectors that are never destroyed, as the reactions' own memory
 // is never freed (it goes with the process); the search is left with none.
+//
+// Under the address checker, whose leak check at exit must still find the
+// reactions' memory reachable from the levels, the levels are left as they
+// are.
+#if defined(__SANITIZE_ADDRESS__)
+#define RENACLE_ADRESSES_VERIFIEES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RENACLE_ADRESSES_VERIFIEES 1
+#endif
+#endif
 void rendreNiveaux(Recherche& recherche) {
-    std::vector<std::vector<Reaction>>* rendus = nullptr;
+#ifdef RENACLE_ADRESSES_VERIFIEES
+    (void)recherche;
+#else
+    // Reachable from here to the end of the process, as the run's objects.
+    static std::vector<std::vector<Reaction>>* rendus = nullptr;
     try {
         rendus = new std::vector<std::vector<Reaction>>[2];
     } catch (const std::bad_alloc&) {
@@ -75,6 +90,7 @@ void rendreNiveaux(Recherche& recherche) {
             rendreAuSysteme(niveau.data(), niveau.capacity() * sizeof(Reaction));
         }
     }
+#endif
 }
 
 // The command-line run. Every output file that could not be written whole
