@@ -52,6 +52,21 @@ private:
     std::unique_ptr<Fil> fil_;
 };
 
+// Writes the text to the stream in pieces of at most TRANCHE_ECRITURE bytes.
+// Linux fills the page cache with folios as large as a single write allows;
+// on a virtual machine that hands its free memory back to its host, a file of
+// hundreds of megabytes written in pieces of 2 MB or more took from two to
+// six times as long as in pieces of 1 MB or less.
+constexpr std::size_t TRANCHE_ECRITURE = std::size_t{256} << 10;
+inline void ecrireParTranches(std::ofstream& sortie, const char* texte, std::size_t taille) {
+    while (taille > 0 && sortie) {
+        const std::size_t tranche = std::min(taille, TRANCHE_ECRITURE);
+        sortie.write(texte, static_cast<std::streamsize>(tranche));
+        texte += tranche;
+        taille -= tranche;
+    }
+}
+
 // Writes to `sortie` the texts that remplir(texte, k) appends to an empty
 // text for the blocks k = 0 .. blocs - 1: the blocks are made side by side
 // by several threads and written in order, and `ecoulement` told of each.
@@ -75,7 +90,7 @@ void ecrireEnBlocs(std::ofstream& sortie, Ecoulement& ecoulement, std::size_t bl
             remplir(textes[k], k);
         },
         [&](std::size_t k) {
-            sortie.write(textes[k].data(), static_cast<std::streamsize>(textes[k].size()));
+            ecrireParTranches(sortie, textes[k].data(), textes[k].size());
             ecoulement.ecrits(textes[k].size());
             textes[k].vider();
             std::lock_guard<std::mutex> garde(verrouLibres);

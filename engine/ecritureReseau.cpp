@@ -1576,7 +1576,9 @@ bool ecritureReseau_xml(std::vector<Reaction*> reseau, std::string fichier) {
         if (ouvert.is_open()) ecoulement.emplace(fichier, ouverture.remplace());
         return ecrireFichier(ouvert, fichier, [&](std::ofstream& sortie) {
             const std::string_view ouvrante = "<listOfReactions>\n";
-            sortie << entete << compartiments << especes << ouvrante;
+            sortie << entete << compartiments;
+            ecrireParTranches(sortie, especes.data(), especes.size());
+            sortie << ouvrante;
             ecoulement->ecrits(entete.size() + compartiments.size() + especes.size() + ouvrante.size());
             ecrireEnBlocs(sortie, *ecoulement, blocs, [&](Tampon& texte, std::size_t k) {
                 const std::size_t debut = k * REACTIONS_PAR_BLOC;
@@ -1653,7 +1655,10 @@ bool ecritureReseau_xml(std::string fichier, const std::string& entete,
                         const std::string& compartiments, const std::string& especes,
                         const std::string& reactions) {
     return ecrireFichier(fichier, [&](std::ofstream& sortie) {
-        sortie << entete << compartiments << especes << reactions << "</model>\n</sbml>\n";
+        sortie << entete << compartiments;
+        ecrireParTranches(sortie, especes.data(), especes.size());
+        ecrireParTranches(sortie, reactions.data(), reactions.size());
+        sortie << "</model>\n</sbml>\n";
     });
 }
 
