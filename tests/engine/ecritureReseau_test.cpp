@@ -462,6 +462,14 @@ TEST(EcritureSbml, GrandReseau) {
     const std::string document = debutDocument(courant() + "/reseau.xml") + lecture.especes +
                                  lecture.reactions + "</model>\n</sbml>\n";
     EXPECT_TRUE(essai::lireFichier(dossier + "/reseau.xml") == document);
+
+    // Written in many pieces to a device that takes none: the first piece
+    // that fails stops the writing, and the file is reported.
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(ecritureReseau_xml(pointeurs(reactions), "/dev/full"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), lecture.console);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Impossible d'ecrire dans le fichier /dev/full\n");
 }
 
 // A network of thousands of reactions, some sharing their inhibitor lists:
